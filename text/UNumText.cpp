@@ -1,0 +1,2 @@
+// Placeholder until number entry and display land.
+#include "text/UNumText.h"

@@ -85,6 +85,9 @@ Extended NormalCdf(Extended x) {
 }
 
 Extended PositivePower(std::int32_t n, Extended x) {
+  // ln 1 is exactly 0 and e^0 exactly 1: the common case Φ(t) = 1 needs
+  // neither instruction.
+  if (x == 1.0L) return 1.0L;
   if (x > 0.0L) return Exp(Ln(x) * static_cast<Extended>(n));
   return 0.0L;
 }

@@ -10,6 +10,7 @@
 #include "model/Extended.h"
 #include "model/FpuErrors.h"
 #include "model/NormalFunctions.h"
+#include "model/ThetaCache.h"
 
 namespace UCalcPc::Core {
 
@@ -29,38 +30,53 @@ constexpr std::int32_t kPlainPowerMaxExponent = 200000000;
 // n·Q·10^−18, far below the tolerance.
 Extended LargePowerOfCdf(std::int32_t n, Extended t);
 
-// Φ(t)^n as the model forms it.
-inline Extended PowerOfCdf(std::int32_t n, Extended t) {
+// Φ(t)^n as the model forms it.  Beyond |t| = 10 the tail 1 − Φ(|t|) (about
+// 7.6·10^−24) is below half a unit of 0.5 − tail, so NormalHalfArea returns
+// exactly 1/2, NormalCdf exactly 1 or 0 and the power exactly 1 or 0: those
+// values are returned without evaluating them.
+inline Extended PowerOfCdf(std::int32_t n, ThetaFactors& f) {
+  const Extended t = f.Tangent();
   if (n > kPlainPowerMaxExponent) return LargePowerOfCdf(n, t);
-  return PositivePower(n, NormalCdf(t));
+  if (t >= 10.0L) return 1.0L;
+  if (t <= -10.0L) return 0.0L;
+  return PositivePower(n, f.Cdf());
 }
 
-// φ(tan θ − d')·Φ(tan θ)^(K−1) / cos²θ.
+// φ(tan θ − d')·Φ(tan θ)^(K−1) / cos²θ, in the model's order of operations:
+// tan θ, Φ(t)^(K−1), φ(t − d'), their product, divided by the rounded square
+// of cos θ.  The tangent is evaluated once (the model's second evaluation gives
+// the same value), and the factors of θ alone come from ThetaCache.  Where the density or the power is exactly 0 the product
+// and the quotient are +0 whatever the other factors are, so the costly
+// factors (the series of Φ, the power, the cosine) are skipped there; all
+// of them are pure and finite at interior nodes, so nothing else changes.
 inline Extended PcIntegrandAt(Extended theta, std::int32_t K, Extended dPrime) {
-  const Extended t = Tan(theta);
+  ThetaFactors& f = ThetaCache::Lookup(theta);
   const std::int32_t n = CheckedSub(K, 1);
-  const Extended p = PowerOfCdf(n, t);
-  const Extended y = t - dPrime;
+  const Extended y = f.Tangent() - dPrime;
   const Extended e = NormalDensity(y);
+  if (e == 0.0L) return 0.0L;
+  const Extended p = PowerOfCdf(n, f);
   const Extended q = e * p;
-  const Extended k = Cos(theta);
-  const Extended k2 = k * k;
-  return q / k2;  // the rounded square of the cosine, divided once
+  if (q == 0.0L) return 0.0L;
+  return q / f.CosSquared();
 }
 
-// (tan θ − d')·φ(tan θ − d')·Φ(tan θ)^(K−1) / cos²θ.
+// (tan θ − d')·φ(tan θ − d')·Φ(tan θ)^(K−1) / cos²θ, the integrand of
+// ∂Pc/∂d'; the slope is −y·φ(y), negated once more (exactly) by −1.  A zero
+// term is returned as +0: its sign cannot reach the integral, whose sums
+// start at +0.
 inline Extended DerivIntegrandAt(Extended theta, std::int32_t K,
                                  Extended dPrime) {
-  const Extended t = Tan(theta);
+  ThetaFactors& f = ThetaCache::Lookup(theta);
   const std::int32_t n = CheckedSub(K, 1);
-  const Extended p = PowerOfCdf(n, t);
-  const Extended y = t - dPrime;
+  const Extended y = f.Tangent() - dPrime;
   const Extended s = NormalDensitySlope(y);
+  if (s == 0.0L) return 0.0L;
+  const Extended p = PowerOfCdf(n, f);
   Extended q = s * p;
+  if (q == 0.0L) return 0.0L;
   q = q * -1.0L;
-  const Extended k = Cos(theta);
-  const Extended k2 = k * k;
-  return q / k2;
+  return q / f.CosSquared();
 }
 
 // Above this d' the integrand's peak sits so close to θ = π/2 that all nine

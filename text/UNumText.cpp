@@ -1,2 +1,0 @@
-// Placeholder until number entry and display land.
-#include "text/UNumText.h"

@@ -1,0 +1,39 @@
+// The conversions of `mafc pc` and `mafc dprime`: values from the command
+// line, a list of values one per line, or a CSV/TSV table whose header names a
+// k column and the value column.  Every input row yields one output row, in
+// input order, whatever the number of threads.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/Conversion.h"
+
+namespace MafcCli {
+
+struct ConvertSettings {
+  Direction direction = Direction::ToPc;
+  std::optional<std::string> kText;  // -k; a table may bring its own k column
+  int digits = 5;
+  unsigned jobs = 1;
+  bool showProgress = false;  // true only when stderr is a terminal
+};
+
+// Values given as arguments: one result per line.  A value that fails leaves
+// its line empty and its sentence goes to `err`.  Returns the exit status;
+// throws UsageError when K is missing or invalid.
+int ConvertValues(const ConvertSettings& settings,
+                  const std::vector<std::string>& values, std::ostream& out,
+                  std::ostream& err);
+
+// Input text read from `sourceName`.  A first line that names the columns
+// (k, pc, dprime; any case) makes it a table, written back row by row with the
+// result and error columns added; otherwise it is a list, answered like
+// ConvertValues.  Empty lines are echoed as they are.  Returns the exit
+// status; throws UsageError for a table without the needed columns.
+int ConvertBatch(const ConvertSettings& settings, const std::string& sourceName,
+                 const std::string& text, std::ostream& out, std::ostream& err);
+
+}  // namespace MafcCli

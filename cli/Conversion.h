@@ -1,0 +1,70 @@
+// One conversion as the command line does it: K and a value read from text by
+// the calculator's own entry rules (always with "." as the decimal separator,
+// so that scripts behave the same in every locale), checked, handed to the
+// model, and every failure turned into an English sentence that names the
+// input and the reason.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "model/Extended.h"
+
+namespace MafcCli {
+
+// `mafc pc` converts d' to Pc, `mafc dprime` Pc to d'.
+enum class Direction { ToPc, ToDPrime };
+
+// Why a conversion failed.  Tables mark OutOfRange cells as a normal part of
+// the table and treat the other two kinds as failures.
+enum class FailureKind {
+  Input,       // a text that is not a number, K below 2, Pc not in (0, 1)
+  OutOfRange,  // a Pc the bracket scans cannot enclose for that K
+  Arithmetic,  // the model raised an arithmetic error
+};
+
+class ConversionError : public std::runtime_error {
+ public:
+  ConversionError(FailureKind kind, const std::string& message)
+      : std::runtime_error(message), kind_(kind) {}
+  FailureKind Kind() const { return kind_; }
+
+ private:
+  FailureKind kind_;
+};
+
+// Readers: throw ConversionError(Input).  ReadK also checks K >= 2, ReadPc
+// 0 < Pc < 1 (a Pc and a d' are read the same way otherwise).
+std::int32_t ReadK(const std::string& text);
+Extended ReadDPrime(const std::string& text);
+Extended ReadPc(const std::string& text);
+
+// The model, with its errors as sentences.  `valueText` names the input in a
+// message; `digits` sets how the attainable Pc bound is shown.
+Extended PcFor(std::int32_t k, Extended dPrime, const std::string& valueText);
+Extended DPrimeFor(std::int32_t k, Extended pc, const std::string& valueText,
+                   int digits);
+
+// General display with `digits` significant digits and ".".
+std::string FormatNumber(Extended value, int digits);
+
+// A whole row from texts to text.  Never throws: a failure comes back as its
+// sentence in `error` with `result` empty.
+struct Converted {
+  std::string result;
+  std::string error;
+  FailureKind failure = FailureKind::Input;  // meaningful when error is set
+  bool Ok() const { return error.empty(); }
+};
+Converted Convert(Direction direction, const std::string& kText,
+                  const std::string& valueText, int digits);
+
+// The input column read and the result column written by each direction.
+const char* InputColumn(Direction direction);
+const char* ResultColumn(Direction direction);
+
+// Blanks and tabs removed from both ends; how an input is echoed in messages.
+std::string Trimmed(const std::string& text);
+
+}  // namespace MafcCli

@@ -1,0 +1,31 @@
+// `mafc table`: d' for a grid of Pc and K, or Pc for a grid of d' and K, laid
+// out like the published tables (one row per value, one column per K) as
+// aligned text or as CSV.
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "cli/Conversion.h"
+
+namespace MafcCli {
+
+struct TableSettings {
+  Direction direction = Direction::ToDPrime;  // --pc gives d', --dprime Pc
+  std::string kList;      // "2,3,4,8"
+  std::string valueList;  // "0.5:0.99:0.01" or "0,0.5,1"
+  bool csv = false;
+  int digits = 5;
+  unsigned jobs = 1;
+  bool showProgress = false;
+};
+
+// Cells outside the range the Pc → d' search can bracket are marked "-" in
+// text (with a legend) and "NA" in CSV; they are part of a table, not
+// failures.  A cell the model cannot compute is marked "error", its sentence
+// goes to `err` and the status is 1.  Throws UsageError for a bad K or value
+// list.
+int PrintTable(const TableSettings& settings, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace MafcCli

@@ -124,10 +124,9 @@ long double ConvertCanonical(const std::string& canonical) {
   static const locale_t cLocale =
       newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
   const int savedErrno = errno;
-  const long double value =
-      cLocale != static_cast<locale_t>(0)
-          ? strtold_l(canonical.c_str(), nullptr, cLocale)
-          : strtold(canonical.c_str(), nullptr);
+  const long double value = cLocale != static_cast<locale_t>(0)
+                                ? strtold_l(canonical.c_str(), nullptr, cLocale)
+                                : strtold(canonical.c_str(), nullptr);
   errno = savedErrno;
   return value;
 }
@@ -155,10 +154,12 @@ Extended StrToFloat(const std::string& text, char decimalSeparator) {
   if (leadExponent < kLeadExponentMin) return parts.negative ? -0.0L : 0.0L;
 
   std::string canonical;
-  const std::int64_t kept = significant > kKeptDigits ? kKeptDigits : significant;
+  const std::int64_t kept =
+      significant > kKeptDigits ? kKeptDigits : significant;
   canonical.reserve(static_cast<std::size_t>(kept) + 16);
   if (parts.negative) canonical.push_back('-');
-  for (std::int64_t i = first; i < first + kept; ++i) canonical.push_back(digits[i]);
+  for (std::int64_t i = first; i < first + kept; ++i)
+    canonical.push_back(digits[i]);
   if (kept < significant) {
     // The dropped digits end in a nonzero one (trailing zeros were cut).
     canonical.push_back('1');

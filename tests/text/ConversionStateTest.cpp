@@ -48,9 +48,20 @@ class RandomTexts {
   explicit RandomTexts(std::uint64_t seed) : random_(seed) {}
   std::string Next() {
     static const std::string kPieces[] = {
-        "0", "1", "2", "5", "7", "9", "0", "4", "8", "3", " ",  "+",
-        "-", ".", ",", "e", "E", "x", "X", "$", "a", "F",  "\t", "\x80",
-        "\xff", std::string(1, '\0'), "0x", "e9",
+        "0",    "1",
+        "2",    "5",
+        "7",    "9",
+        "0",    "4",
+        "8",    "3",
+        " ",    "+",
+        "-",    ".",
+        ",",    "e",
+        "E",    "x",
+        "X",    "$",
+        "a",    "F",
+        "\t",   "\x80",
+        "\xff", std::string(1, '\0'),
+        "0x",   "e9",
     };
     std::string text;
     for (unsigned n = Uniform(0, 9); n > 0; --n) {
@@ -107,8 +118,8 @@ TEST(ConversionState, RandomTextsFollowTheGrammarAndLeaveNoTrace) {
         const std::int64_t value = std::stoll(match[1].str());
         if (value >= INT32_MIN && value <= INT32_MAX) expected = value;
       } else if (grammatical && match[2].length() <= 8) {
-        expected = static_cast<std::int32_t>(
-            static_cast<std::uint32_t>(std::stoull(match[2].str(), nullptr, 16)));
+        expected = static_cast<std::int32_t>(static_cast<std::uint32_t>(
+            std::stoull(match[2].str(), nullptr, 16)));
       }
       const StateCheck state(flags);
       try {
@@ -119,8 +130,7 @@ TEST(ConversionState, RandomTextsFollowTheGrammarAndLeaveNoTrace) {
         }
       } catch (const EConvertError& e) {
         EXPECT_FALSE(expected.has_value()) << context << " rejected";
-        EXPECT_EQ(std::string(e.what()),
-                  text_test::IntegerMessage(text));
+        EXPECT_EQ(std::string(e.what()), text_test::IntegerMessage(text));
       } catch (...) {
         ADD_FAILURE() << context << ": an error other than EConvertError";
       }
@@ -155,8 +165,7 @@ TEST(ConversionState, RandomTextsFollowTheGrammarAndLeaveNoTrace) {
         if (decided) {
           EXPECT_FALSE(grammatical) << context << " rejected";
         }
-        EXPECT_EQ(std::string(e.what()),
-                  text_test::FloatMessage(text));
+        EXPECT_EQ(std::string(e.what()), text_test::FloatMessage(text));
       } catch (...) {
         ADD_FAILURE() << context << ": an error other than EConvertError";
       }
@@ -167,9 +176,9 @@ TEST(ConversionState, RandomTextsFollowTheGrammarAndLeaveNoTrace) {
 
 // Texts whose conversion is inexact, underflows or overflows, valid or not.
 const char* const kDemandingTexts[] = {
-    "0.1",     "1e-4940",  "3.6e-4951", "1e-4999", "1e4932",
-    "1e4933",  "1e5000",   "1.18973149535723176506e4932", "x", "",
-    "2.5e-3",  "-1e-4950",
+    "0.1",    "1e-4940", "3.6e-4951", "1e-4999",
+    "1e4932", "1e4933",  "1e5000",    "1.18973149535723176506e4932",
+    "x",      "",        "2.5e-3",    "-1e-4950",
 };
 
 std::vector<Extended> DemandingValues() {

@@ -174,15 +174,15 @@ TEST(FloatDisplay, CommaSeparator) {
 TEST(FloatDisplay, EveryBitPatternShowsSomething) {
   constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
   const DisplayCase cases[] = {
-      {MakeExtended(false, 0x7FFF, kIntegerBit | 1), "NAN"},   // signalling
+      {MakeExtended(false, 0x7FFF, kIntegerBit | 1), "NAN"},  // signalling
       {MakeExtended(true, 0x7FFF, kIntegerBit | 1), "NAN"},
-      {MakeExtended(false, 0x7FFF, 0), "NAN"},                 // pseudo-infinity
-      {MakeExtended(true, 0x7FFF, 12345), "NAN"},              // pseudo-NaN
-      {MakeExtended(false, 16383, 0), "NAN"},                  // pseudo-zero
+      {MakeExtended(false, 0x7FFF, 0), "NAN"},     // pseudo-infinity
+      {MakeExtended(true, 0x7FFF, 12345), "NAN"},  // pseudo-NaN
+      {MakeExtended(false, 16383, 0), "NAN"},      // pseudo-zero
       {MakeExtended(true, 16383, 0x4000000000000000), "NAN"},  // unnormal
-      {MakeExtended(false, 0, kIntegerBit), "0"},        // pseudo-denormal
-      {MakeExtended(true, 0, ~std::uint64_t{0}), "0"},   // pseudo-denormal
-      {MakeExtended(false, 0, 1), "0"},                  // smallest denormal
+      {MakeExtended(false, 0, kIntegerBit), "0"},       // pseudo-denormal
+      {MakeExtended(true, 0, ~std::uint64_t{0}), "0"},  // pseudo-denormal
+      {MakeExtended(false, 0, 1), "0"},                 // smallest denormal
       {MakeExtended(false, 1, kIntegerBit), "3.3621E-4932"},
   };
   ExpectDisplays(std::begin(cases), std::end(cases), 5);

@@ -84,6 +84,9 @@ TEST(IntEntry, RejectedTextsRaiseConvertErrorNamingTheWholeText) {
       "-2147483649",
       "4294967296",
       "99999999999999999999999",
+      "18446744073709551617",   // 2^64 + 1: must not wrap to 1
+      "-18446744073709551616",  // -2^64: must not wrap to 0
+      "$10000000000000001",
       "1.0",
       "1e3",
       "2.5",

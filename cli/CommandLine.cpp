@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -144,6 +145,16 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
   CLI::App* dprime = AddConversionCommand(app, Direction::ToDPrime, args);
   CLI::App* table = AddTableCommand(app, args);
 
+  // Left to the parser, a mistyped command would only be reported as a
+  // missing one.
+  const std::vector<CLI::App*> commands{pc, dprime, table};
+  if (argc > 1 && argv[1][0] != '-' &&
+      std::none_of(commands.begin(), commands.end(),
+                   [&](const CLI::App* sub) { return sub->get_name() == argv[1]; })) {
+    io.err << "mafc: '" << argv[1] << "' is not a command; the commands are pc, "
+              "dprime and table.\nRun 'mafc --help' for usage.\n";
+    return kExitUsage;
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -152,7 +163,7 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
       return app.exit(e, io.out, io.err);
     }
     std::string command = "mafc";
-    for (const CLI::App* sub : {pc, dprime, table}) {
+    for (const CLI::App* sub : commands) {
       if (sub->parsed()) command += " " + sub->get_name();
     }
     io.err << "mafc: " << e.what() << "\nRun '" << command

@@ -60,7 +60,10 @@ std::vector<Record> SplitRecords(std::string_view text, char delimiter) {
     }
     record.unterminatedQuote = inQuotes;
     record.raw = std::string(text.substr(start, end - start));
-    if (!inQuotes) DropCarriageReturn(record, field);
+    // An open quote swallowed the final line end; the echoed row must not
+    // carry it into the columns added after it.
+    if (inQuotes && !record.raw.empty() && record.raw.back() == '\n') record.raw.pop_back();
+    DropCarriageReturn(record, field);
     record.fields.push_back(std::move(field));
     records.push_back(std::move(record));
   }

@@ -1,0 +1,82 @@
+#include "RunMafc.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// Temporary files rather than pipes: no reader has to keep up with the child,
+// so a long output cannot deadlock the test.
+std::string TempPath(const std::string& name) {
+  static int counter = 0;
+  std::ostringstream path;
+  path << testing::TempDir() << "mafc_" << getpid() << "_" << ++counter << "_" << name;
+  return path.str();
+}
+
+}  // namespace
+
+std::string WriteTempFile(const std::string& name, const std::string& content) {
+  const std::string path = TempPath(name);
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::string CommandText(const std::vector<std::string>& args) {
+  std::string text = "mafc";
+  for (const auto& a : args) text += " " + a;
+  return text;
+}
+
+MafcRun RunMafc(const std::vector<std::string>& args, const std::string& input) {
+  const std::string inPath = WriteTempFile("stdin", input);
+  const std::string outPath = TempPath("stdout");
+  const std::string errPath = TempPath("stderr");
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inPath.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+
+  std::vector<char*> argv;
+  std::string binary = MAFC_BINARY;
+  argv.push_back(binary.data());
+  std::vector<std::string> copies = args;
+  for (auto& a : copies) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+  int wstatus = 0;
+  waitpid(pid, &wstatus, 0);
+
+  MafcRun run;
+  run.out = ReadFile(outPath);
+  run.err = ReadFile(errPath);
+  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  unlink(inPath.c_str());
+  unlink(outPath.c_str());
+  unlink(errPath.c_str());
+  return run;
+}

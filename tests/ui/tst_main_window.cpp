@@ -54,6 +54,7 @@ class MainWindowTest : public QObject {
   TForm1* form = nullptr;
 
   void ActivateWindow() {
+    form->activateWindow();
     QApplication::setActiveWindow(form);
     QVERIFY(QTest::qWaitForWindowActive(form));
   }

@@ -168,6 +168,7 @@ class PcToDPrimePageTest : public QObject {
   }
 
   void disablingTakesTheFocusFromTheButton() {
+    form->activateWindow();
     QApplication::setActiveWindow(form);
     QVERIFY(QTest::qWaitForWindowActive(form));
     form->KEdit2->SetText(QStringLiteral("2"));

@@ -24,7 +24,7 @@ std::vector<Converted> ConvertRows(const ConvertSettings& settings,
                                    const std::vector<RowRequest>& rows,
                                    std::ostream& err) {
   std::vector<Converted> results(rows.size());
-  ProgressBar progress(err, rows.size(), settings.showProgress);
+  ProgressBar progress(err, rows.size(), "rows", settings.showProgress);
   ParallelFor(
       rows.size(), settings.jobs,
       [&](std::size_t i) {

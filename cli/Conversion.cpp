@@ -43,7 +43,7 @@ Extended ReadReal(const std::string& what, const std::string& text) {
   if (HasNumberShape(text)) {
     throw InputError(what + " value '" + shown +
                      "' is outside the range of numbers this program reads "
-                     "(magnitudes up to about 1.19e4932).");
+                     "(about 1e-4951 to 1.19e4932 in magnitude).");
   }
   std::string withPoints = text;
   for (char& c : withPoints) {
@@ -105,9 +105,11 @@ ConversionError OutOfRange(std::int32_t k, Extended pc,
 }  // namespace
 
 std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t");
+  // Only blanks: the entry rules skip them, while a tab makes a text invalid
+  // and must stay visible in the message.
+  const auto first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t");
+  const auto last = text.find_last_not_of(' ');
   return text.substr(first, last - first + 1);
 }
 
@@ -118,6 +120,10 @@ std::int32_t ReadK(const std::string& text) {
   } catch (const EConvertError&) {
     const std::string shown = Trimmed(text);
     if (shown.empty()) throw InputError("The K value is empty.");
+    if (text.back() == ' ' && IsDecimalInteger(shown)) {
+      throw InputError("K value '" + text +
+                       "' ends in a blank, which an integer may not.");
+    }
     if (IsDecimalInteger(text)) {
       throw InputError("K value '" + shown +
                        "' is too large; K must be at most 2147483647.");

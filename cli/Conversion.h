@@ -64,7 +64,7 @@ Converted Convert(Direction direction, const std::string& kText,
 const char* InputColumn(Direction direction);
 const char* ResultColumn(Direction direction);
 
-// Blanks and tabs removed from both ends; how an input is echoed in messages.
+// Blanks removed from both ends; how an input is echoed in messages.
 std::string Trimmed(const std::string& text);
 
 }  // namespace MafcCli

@@ -10,9 +10,11 @@ constexpr std::size_t kBarWidth = 40;
 
 }  // namespace
 
-ProgressBar::ProgressBar(std::ostream& err, std::size_t total, bool enabled)
+ProgressBar::ProgressBar(std::ostream& err, std::size_t total, const char* unit,
+                         bool enabled)
     : err_(err),
       total_(total),
+      unit_(unit),
       enabled_(enabled),
       start_(std::chrono::steady_clock::now()) {}
 
@@ -22,7 +24,7 @@ void ProgressBar::Update(std::size_t done) {
   shown_ = true;
   const std::size_t filled = done * kBarWidth / total_;
   err_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, ' ')
-       << "] " << done << "/" << total_ << std::flush;
+       << "] " << done << "/" << total_ << ' ' << unit_ << std::flush;
 }
 
 void ProgressBar::Finish() {

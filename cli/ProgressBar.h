@@ -13,7 +13,8 @@ class ProgressBar {
  public:
   // `enabled` is false unless stderr is a terminal: a bar in a log file or a
   // pipe is noise.
-  ProgressBar(std::ostream& err, std::size_t total, bool enabled);
+  // `unit` names what is counted ("rows", "cells").
+  ProgressBar(std::ostream& err, std::size_t total, const char* unit, bool enabled);
 
   void Update(std::size_t done);
   void Finish();
@@ -21,6 +22,7 @@ class ProgressBar {
  private:
   std::ostream& err_;
   std::size_t total_;
+  const char* unit_;
   bool enabled_;
   bool shown_ = false;
   std::chrono::steady_clock::time_point start_;

@@ -94,7 +94,7 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
 
   const std::size_t columns = ks.size();
   std::vector<Cell> cells(values.size() * columns);
-  ProgressBar progress(err, cells.size(), settings.showProgress);
+  ProgressBar progress(err, cells.size(), "cells", settings.showProgress);
   ParallelFor(
       cells.size(), settings.jobs,
       [&](std::size_t i) {

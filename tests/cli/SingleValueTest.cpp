@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{{"pc", "-k", "2", ""}, "mafc: The d' value is empty.\n"},
         Failure{{"pc", "-k", "2", "1e5000"},
                 "mafc: d' value '1e5000' is outside the range of numbers this program "
-                "reads (magnitudes up to about 1.19e4932).\n"},
+                "reads (about 1e-4951 to 1.19e4932 in magnitude).\n"},
         Failure{{"pc", "-k", "2", "1e3000"},
                 "mafc: Pc for K = 2 and d' = 1e3000 cannot be computed: floating point "
                 "overflow.\n"},

@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include "ui/UMainForm.h"
+
+#include "ui/VclApplication.h"
 #include "ui/VclControls.h"
 
 namespace {
@@ -98,7 +100,9 @@ TForm1::TForm1() {
 
   const auto onClick = [this](TButton* button, void (TForm1::*handler)(QObject*)) {
     connect(button, &QPushButton::clicked, this,
-            [this, button, handler] { (this->*handler)(button); });
+            [this, button, handler] {
+              Application->Dispatch([&] { (this->*handler)(button); });
+            });
   };
   onClick(CloseButton1, &TForm1::CloseButton1Click);
   onClick(CloseButton2, &TForm1::CloseButton2Click);

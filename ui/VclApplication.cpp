@@ -79,15 +79,31 @@ void TApplication::ShowErrorBox(const QString& message) {
   MessageBox(QMessageBox::Critical, title_, ErrorBoxText(message));
 }
 
-bool TApplication::notify(QObject* receiver, QEvent* event) {
+void TApplication::ShowCurrentException() {
   try {
-    return QApplication::notify(receiver, event);
+    throw;
   } catch (const std::exception& error) {
     ShowErrorBox(QString::fromUtf8(error.what()));
   } catch (...) {
     ShowErrorBox(QStringLiteral("Unknown error"));
   }
-  // The handler was cut short; the program carries on with the next event.
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (...) {
+    // The handler was cut short; the program carries on with the next event.
+    ShowCurrentException();
+  }
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    ShowCurrentException();
+  }
   return true;
 }
 

@@ -44,6 +44,8 @@ class TApplication : public QApplication {
   // The default error box: stop icon, OK, text made by ErrorBoxText.
   void ShowErrorBox(const QString& message);
   static QString ErrorBoxText(const QString& message);
+  // The error box for the error being handled (inside a catch block).
+  void ShowCurrentException();
 
   // Every box goes through here; tests replace it to see the boxes without
   // anybody having to click them.  The default shows a real QMessageBox.
@@ -51,7 +53,13 @@ class TApplication : public QApplication {
       QMessageBox::Icon icon, const QString& caption, const QString& text)>;
   MessageBoxFunction MessageBox;
 
-  // Errors escaping any event handler end up here.
+  // Runs an event handler of ours.  An error escaping it is shown in the
+  // default error box right here, before it could unwind through the
+  // toolkit's own frames (Qt is built without exception support and would
+  // skip its clean-up), and the program carries on.
+  void Dispatch(const std::function<void()>& handler);
+
+  // The last resort for errors escaping any other event processing.
   bool notify(QObject* receiver, QEvent* event) override;
 
  protected:

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -43,9 +44,20 @@ void ParallelFor(std::size_t count, unsigned jobs,
     if (--workersLeft == 0) finished.notify_all();
   };
 
+  // A system that refuses more threads gets the work done on those it gave;
+  // one that refuses all gets it done here.
   std::vector<std::thread> pool;
   pool.reserve(threads);
-  for (std::size_t t = 0; t < threads; ++t) pool.emplace_back(work);
+  try {
+    while (pool.size() < threads) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    std::lock_guard lock(mutex);
+    workersLeft -= threads - pool.size();
+  }
+  if (pool.empty()) {
+    workersLeft = 1;
+    work();
+  }
   // Wakes at the end at once, so short runs pay no polling delay; the bar is
   // drawn without holding the lock the workers need.
   for (;;) {

@@ -18,10 +18,10 @@ namespace UCalcPc::Core {
 // by about 2.5·10^−20.
 constexpr Extended kHalfPi = 1.570796326794896619231321691639751442L;
 
-// Above this K − 1 the plain power Φ(t)^(K−1) = exp((K−1)·ln Φ(t)) carries
+// Above this K the plain power Φ(t)^(K−1) = exp((K−1)·ln Φ(t)) carries
 // rounding noise of about (K−1)·2.7·10^−20 relative, which reaches the
 // integrator's tolerance 10^−11 and makes its work explode.
-constexpr std::int32_t kPlainPowerMaxExponent = 200000000;
+constexpr std::int32_t kPlainPowerMaxK = 200000000;
 
 // Φ(t)^n for n beyond the plain-power limit, from the tail probability
 // Q = 1 − Φ(t) = erfc(t/√2)/2 held with relative accuracy, so that ln Φ(t)
@@ -36,7 +36,7 @@ Extended LargePowerOfCdf(std::int32_t n, Extended t);
 // values are returned without evaluating them.
 inline Extended PowerOfCdf(std::int32_t n, ThetaFactors& f) {
   const Extended t = f.Tangent();
-  if (n > kPlainPowerMaxExponent) return LargePowerOfCdf(n, t);
+  if (n >= kPlainPowerMaxK) return LargePowerOfCdf(n, t);  // K > kPlainPowerMaxK
   if (t >= 10.0L) return 1.0L;
   if (t <= -10.0L) return 0.0L;
   return PositivePower(n, f.Cdf());

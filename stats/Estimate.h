@@ -2,6 +2,18 @@
 // alternatives to d' with its standard error, a confidence interval and the
 // exact test against guessing.  Built on the precise engine; the binomial,
 // beta and chi-squared distributions come from Boost.Math.
+//
+// The estimate of d' is the maximum-likelihood one, the precise inverse of
+// C/N (negative below chance, -inf at C = 0 and inf at C = N unless a
+// correction is asked for).  Its standard error is the delta-method one,
+// √(p(1−p)/N) / (∂Pc/∂d'), undefined (NaN) where d' is infinite.  The
+// interval is found on the proportion (exact Clopper–Pearson, or the
+// likelihood-ratio interval) and mapped through d'(K, ·), which is increasing,
+// so its coverage carries over; a bound at proportion 0 or 1 maps to -inf or
+// inf.  Bounds near 1 are carried as error rates 1 − p so that they keep their
+// digits.  The distributions raise errors rather than return NaN; everything
+// the caller can get wrong throws InputError with a sentence ready for a user.
+// Counts are limited to 2^53, the largest integers a double holds exactly.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +37,8 @@ struct EstimateOptions {
 };
 
 // One row of `mafc estimate`.  Infinite d' and bounds are ±inf; an undefined
-// se is NaN.
+// se is NaN.  `pc` is the proportion the d' was computed from: C/N, or the
+// corrected proportion when a correction is asked for.
 struct Estimate {
   std::int64_t k;
   std::int64_t correct;
@@ -41,5 +54,9 @@ struct Estimate {
 Estimate EstimateFromCounts(std::int64_t k, std::int64_t correct,
                             std::int64_t trials,
                             const EstimateOptions& options = {});
+
+// The proportion actually converted under a correction (C/N without one).
+double CorrectedProportion(std::int64_t correct, std::int64_t trials,
+                           Correction correction);
 
 }  // namespace mafc::stats

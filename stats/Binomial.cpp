@@ -1,0 +1,55 @@
+#include "stats/Binomial.h"
+
+#include <cmath>
+
+#include <boost/math/distributions/binomial.hpp>
+
+namespace mafc::stats {
+namespace {
+
+template <class Policy>
+double UpperTailWith(std::int64_t n, SuccessProbability s, std::int64_t c) {
+  using Distribution = boost::math::binomial_distribution<double, Policy>;
+  const double trials = static_cast<double>(n);
+  if (s.p <= 0.5) {
+    return cdf(complement(Distribution(trials, s.p), static_cast<double>(c - 1)));
+  }
+  // X ≥ c is n − X ≤ n − c, with the failure probability as the small one.
+  return cdf(Distribution(trials, s.q), static_cast<double>(n - c));
+}
+
+template <class Policy>
+double PointProbabilityWith(std::int64_t n, SuccessProbability s, std::int64_t c) {
+  using Distribution = boost::math::binomial_distribution<double, Policy>;
+  const double trials = static_cast<double>(n);
+  if (s.p <= 0.5) return pdf(Distribution(trials, s.p), static_cast<double>(c));
+  return pdf(Distribution(trials, s.q), static_cast<double>(n - c));
+}
+
+}  // namespace
+
+double UpperTail(std::int64_t n, SuccessProbability s, std::int64_t c, Accuracy accuracy) {
+  if (c <= 0) return 1.0;
+  if (c > n) return 0.0;
+  return accuracy == Accuracy::Reported ? UpperTailWith<BoostPolicy>(n, s, c)
+                                        : UpperTailWith<SearchPolicy>(n, s, c);
+}
+
+double PointProbability(std::int64_t n, SuccessProbability s, std::int64_t c, Accuracy accuracy) {
+  if (c < 0 || c > n) return 0.0;
+  return accuracy == Accuracy::Reported ? PointProbabilityWith<BoostPolicy>(n, s, c)
+                                        : PointProbabilityWith<SearchPolicy>(n, s, c);
+}
+
+double LargestPointProbability(std::int64_t n, SuccessProbability s, Accuracy accuracy) {
+  // floor((n + 1) p) is a mode; rounding of the product can put it one off,
+  // so its neighbours are looked at too.
+  const auto mode = static_cast<std::int64_t>(std::floor((static_cast<double>(n) + 1.0) * s.p));
+  double largest = 0.0;
+  for (std::int64_t c = mode - 1; c <= mode + 1; ++c) {
+    largest = std::fmax(largest, PointProbability(n, s, c, accuracy));
+  }
+  return largest;
+}
+
+}  // namespace mafc::stats

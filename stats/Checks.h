@@ -1,0 +1,40 @@
+// The checks on everything a caller passes to the statistics, each failing
+// with an InputError whose sentence names the value and what it must be.  The
+// command line and the Python module show these sentences as they are.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace mafc::stats {
+
+// Counts, K and trials are held as doubles inside the distributions, which
+// hold integers exactly only up to 2^53.
+inline constexpr std::int64_t kMaxCount = std::int64_t{1} << 53;
+
+void CheckK(std::int64_t k);
+void CheckCounts(std::int64_t correct, std::int64_t trials);
+void CheckTrials(std::int64_t trials);
+void CheckLevel(double level);
+void CheckAlpha(double alpha);
+void CheckTargetPower(double target);
+void CheckDPrime(double dprime);
+
+// A count written as a whole number ("73", blanks around it allowed), for
+// `what` ("number of correct answers", "number of trials", "K").  Throws
+// InputError for anything else: a sign, a decimal point, an exponent, digits
+// beyond kMaxCount.
+std::int64_t ParseCount(std::string_view text, std::string_view what);
+
+// "73/100": correct answers and trials, checked against each other.
+struct Counts {
+  std::int64_t correct;
+  std::int64_t trials;
+};
+Counts ParseCounts(std::string_view text);
+
+// The shortest text that reads back as `value` ("0.95", "1e-05", "inf").
+std::string ShortestText(double value);
+
+}  // namespace mafc::stats

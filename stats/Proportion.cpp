@@ -1,0 +1,139 @@
+#include "stats/Proportion.h"
+
+#include <cmath>
+#include <limits>
+
+#include <boost/math/distributions/chi_squared.hpp>
+#include <boost/math/special_functions/beta.hpp>
+#include <boost/math/tools/toms748_solve.hpp>
+
+#include "stats/Binomial.h"
+#include "stats/Checks.h"
+#include "stats/Estimate.h"
+
+namespace mafc::stats {
+namespace {
+
+// log(1 + e^x) without overflow for large x or loss for very negative x.
+double Softplus(double x) {
+  return x > 30.0 ? x + std::log1p(std::exp(-x)) : std::log1p(std::exp(x));
+}
+
+// The likelihood-ratio bounds are solved for in the log-odds u = ln(p/(1−p)):
+// both p and 1 − p follow from u with full relative accuracy, so a bound near
+// 0 and one near 1 are found equally well.
+struct LogOdds {
+  static double P(double u) { return u < 0 ? std::exp(u) / (1 + std::exp(u)) : 1 / (1 + std::exp(-u)); }
+  static double Q(double u) { return P(-u); }
+  static double LogP(double u) { return -Softplus(-u); }
+  static double LogQ(double u) { return -Softplus(u); }
+};
+
+// The deviance 2[ℓ(p̂) − ℓ(p)] of Binomial(N, p) at C successes, in terms of
+// the log-odds of p.  A count of zero contributes nothing (0 · log 0 = 0).
+class Deviance {
+ public:
+  Deviance(std::int64_t correct, std::int64_t trials)
+      : c_(static_cast<double>(correct)),
+        f_(static_cast<double>(trials - correct)),
+        logPHat_(correct > 0 ? std::log(c_ / static_cast<double>(trials)) : 0.0),
+        logQHat_(correct < trials ? std::log(f_ / static_cast<double>(trials)) : 0.0) {}
+
+  double operator()(double u) const {
+    double d = 0.0;
+    if (c_ > 0) d += c_ * (logPHat_ - LogOdds::LogP(u));
+    if (f_ > 0) d += f_ * (logQHat_ - LogOdds::LogQ(u));
+    return 2.0 * d;
+  }
+
+ private:
+  double c_, f_, logPHat_, logQHat_;
+};
+
+// The root of deviance(u) = limit between `inside` (deviance below the limit,
+// the maximum-likelihood point) and the first point `direction` steps out
+// where it is above.  Stopping: the two ends of the bracket agree to a few
+// units in the last place of u, or of 1 where u is near 0 (there an absolute
+// step of 2^-51 is already a relative step of about 10^-15 in p and 1 − p).
+double DevianceRoot(const Deviance& deviance, double limit, double inside, double direction) {
+  auto f = [&](double u) { return deviance(u) - limit; };
+  double near = inside;
+  double step = 1.0;
+  double far = inside + direction * step;
+  while (f(far) < 0.0) {
+    near = far;
+    step *= 2.0;
+    far = inside + direction * step;
+  }
+  double a = std::fmin(near, far);
+  double b = std::fmax(near, far);
+  auto tolerance = [](double x, double y) {
+    return std::fabs(x - y) <= 4 * std::numeric_limits<double>::epsilon() *
+                                    std::fmax(1.0, std::fmin(std::fabs(x), std::fabs(y)));
+  };
+  std::uintmax_t iterations = 200;
+  const auto root = boost::math::tools::toms748_solve(f, a, b, tolerance, iterations, BoostPolicy());
+  return (root.first + root.second) / 2;
+}
+
+}  // namespace
+
+ProportionInterval ExactInterval(std::int64_t correct, std::int64_t trials, double level) {
+  CheckCounts(correct, trials);
+  CheckLevel(level);
+  const double tail = (1.0 - level) / 2.0;
+  const double c = static_cast<double>(correct);
+  const double n = static_cast<double>(trials);
+  ProportionInterval interval{0.0, 1.0, 1.0, 0.0};
+  // The bounds are the beta quantiles of the Clopper–Pearson construction:
+  // lower = I⁻¹(tail; C, N − C + 1), upper = I⁻¹(1 − tail; C + 1, N − C),
+  // each with its complement from the same inversion.
+  if (correct > 0) {
+    interval.lower = boost::math::ibeta_inv(c, n - c + 1, tail, &interval.lowerErrorRate, BoostPolicy());
+  }
+  if (correct < trials) {
+    interval.upper = boost::math::ibetac_inv(c + 1, n - c, tail, &interval.upperErrorRate, BoostPolicy());
+  }
+  return interval;
+}
+
+ProportionInterval LikelihoodRatioInterval(std::int64_t correct, std::int64_t trials,
+                                           double level) {
+  CheckCounts(correct, trials);
+  CheckLevel(level);
+  // 1 − level is exact for a level of 1/2 or more, and the complement keeps
+  // the quantile's digits for levels near 1.
+  const boost::math::chi_squared_distribution<double, BoostPolicy> chiSquared(1.0);
+  const double limit = quantile(complement(chiSquared, 1.0 - level));
+  const double n = static_cast<double>(trials);
+  ProportionInterval interval{0.0, 1.0, 1.0, 0.0};
+  if (correct == 0) {
+    // Deviance 2N·(−ln(1 − p)) = limit.
+    interval.upperErrorRate = std::exp(-limit / (2 * n));
+    interval.upper = -std::expm1(-limit / (2 * n));
+    return interval;
+  }
+  if (correct == trials) {
+    interval.lower = std::exp(-limit / (2 * n));
+    interval.lowerErrorRate = -std::expm1(-limit / (2 * n));
+    return interval;
+  }
+  const Deviance deviance(correct, trials);
+  const double uHat = std::log(static_cast<double>(correct)) -
+                      std::log(static_cast<double>(trials - correct));
+  const double uLower = DevianceRoot(deviance, limit, uHat, -1.0);
+  const double uUpper = DevianceRoot(deviance, limit, uHat, +1.0);
+  interval.lower = LogOdds::P(uLower);
+  interval.lowerErrorRate = LogOdds::Q(uLower);
+  interval.upper = LogOdds::P(uUpper);
+  interval.upperErrorRate = LogOdds::Q(uUpper);
+  return interval;
+}
+
+double ChancePValue(std::int64_t k, std::int64_t correct, std::int64_t trials) {
+  CheckK(k);
+  CheckCounts(correct, trials);
+  return UpperTail(trials, ChanceProbability(k), correct);
+}
+
+}  // namespace mafc::stats

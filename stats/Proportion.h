@@ -1,0 +1,39 @@
+// Inference on a binomial proportion from C successes in N trials: the exact
+// (Clopper–Pearson) and likelihood-ratio intervals, and the exact one-sided
+// p-value of the test against guessing.  The numbers come from Boost.Math's
+// incomplete beta functions (Clopper–Pearson bounds and binomial tails, full
+// double relative accuracy) and chi-squared quantile; the likelihood-ratio
+// bounds are roots found to a few units in the last place.
+#pragma once
+
+#include <cstdint>
+
+namespace mafc::stats {
+
+// A two-sided interval for the success probability.  Each bound also comes
+// as its complement 1 − bound, computed directly rather than by subtraction,
+// so that a bound near 1 keeps its digits when it is turned into d' through
+// the error rate.
+struct ProportionInterval {
+  double lower;
+  double upper;
+  double lowerErrorRate;  // 1 − lower
+  double upperErrorRate;  // 1 − upper
+};
+
+// Clopper–Pearson: each tail holds at most (1 − level)/2.  C = 0 gives a lower
+// bound of 0, C = N an upper bound of 1.  Throws InputError for bad counts or
+// a level outside (0, 1).
+ProportionInterval ExactInterval(std::int64_t correct, std::int64_t trials,
+                                 double level);
+
+// {p : 2[ℓ(p̂) − ℓ(p)] ≤ χ²₁ quantile at level}, ℓ the binomial
+// log-likelihood.  Same bounds at C = 0 and C = N as the exact interval.
+ProportionInterval LikelihoodRatioInterval(std::int64_t correct,
+                                           std::int64_t trials, double level);
+
+// P(X ≥ C | N, 1/K): the exact one-sided p-value of the test that the
+// listener is guessing.
+double ChancePValue(std::int64_t k, std::int64_t correct, std::int64_t trials);
+
+}  // namespace mafc::stats

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "cli/Batch.h"
+#include "cli/EstimateCommand.h"
 #include "cli/HelpTexts.h"
 #include "cli/ParallelFor.h"
+#include "cli/PowerCommand.h"
 #include "cli/Table.h"
 #include "cli/UsageError.h"
 
@@ -144,15 +146,19 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
   CLI::App* pc = AddConversionCommand(app, Direction::ToPc, args);
   CLI::App* dprime = AddConversionCommand(app, Direction::ToDPrime, args);
   CLI::App* table = AddTableCommand(app, args);
+  EstimateArguments estimateArgs;
+  CLI::App* estimate = AddEstimateCommand(app, estimateArgs);
+  PowerArguments powerArgs;
+  CLI::App* power = AddPowerCommand(app, powerArgs);
 
   // Left to the parser, a mistyped command would only be reported as a
   // missing one.
-  const std::vector<CLI::App*> commands{pc, dprime, table};
+  const std::vector<CLI::App*> commands{pc, dprime, table, estimate, power};
   if (argc > 1 && argv[1][0] != '-' &&
       std::none_of(commands.begin(), commands.end(),
                    [&](const CLI::App* sub) { return sub->get_name() == argv[1]; })) {
     io.err << "mafc: '" << argv[1] << "' is not a command; the commands are pc, "
-              "dprime and table.\nRun 'mafc --help' for usage.\n";
+              "dprime, table, estimate and power.\nRun 'mafc --help' for usage.\n";
     return kExitUsage;
   }
   try {
@@ -174,6 +180,8 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
   try {
     if (pc->parsed()) return RunConversion(Direction::ToPc, *pc, args, io);
     if (dprime->parsed()) return RunConversion(Direction::ToDPrime, *dprime, args, io);
+    if (estimate->parsed()) return RunEstimate(*estimate, estimateArgs, io);
+    if (power->parsed()) return RunPower(*power, powerArgs, io);
     return RunTable(*table, args, io);
   } catch (const UsageError& e) {
     io.err << "mafc: " << e.what() << '\n';

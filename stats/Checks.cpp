@@ -102,7 +102,7 @@ std::int64_t ParseCount(std::string_view text, std::string_view what) {
                          !digits.empty() && digits.front() >= '0' && digits.front() <= '9';
   if (!allDigits) {
     throw InputError(Capitalised(what) + " " + Quoted(t) +
-                     " is not a whole number; counts are written with digits only.");
+                     " is not a whole number.");
   }
   if (negative) {
     throw InputError(Capitalised(what) + " " + Quoted(t) + " is negative; a count is a whole number of at least 0.");

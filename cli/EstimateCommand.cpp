@@ -1,0 +1,383 @@
+#include "cli/EstimateCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string_view>
+
+#include "cli/Conversion.h"
+#include "cli/DelimitedText.h"
+#include "cli/ParallelFor.h"
+#include "cli/ProgressBar.h"
+#include "cli/UsageError.h"
+#include "stats/Checks.h"
+
+namespace MafcCli {
+
+const std::vector<std::string> kEstimateColumns{"pc",       "dprime",   "se",
+                                                "ci_lower", "ci_upper", "p_chance"};
+
+namespace {
+
+namespace stats = mafc::stats;
+
+constexpr const char* kEstimateFooter =
+    "Counts are given as correct/trials (73/100), on the command line or one\n"
+    "per line on standard input.  A CSV or TSV table (--input FILE, '-' for\n"
+    "standard input) whose header names the columns correct and trials, and k\n"
+    "unless -k is given, is written back row by row with the columns pc,\n"
+    "dprime, se, ci_lower, ci_upper, p_chance and error added.\n"
+    "\n"
+    "Columns:\n"
+    "  pc        the proportion correct d' was computed from: correct/trials,\n"
+    "            or the corrected proportion under --correction\n"
+    "  dprime    the maximum-likelihood d' (-inf at 0 correct, inf at all)\n"
+    "  se        delta-method standard error of d'; empty where d' is infinite\n"
+    "  ci_lower, ci_upper\n"
+    "            confidence interval for d' at --level: the exact\n"
+    "            (Clopper-Pearson) interval for the proportion, or with --ci lr\n"
+    "            the likelihood-ratio one, mapped through d'; always from the\n"
+    "            raw counts\n"
+    "  p_chance  exact one-sided p-value of the test that the listener guesses:\n"
+    "            P(X >= correct) for X ~ Binomial(trials, 1/K)\n"
+    "\n"
+    "--correction changes only pc, dprime and se: loglinear uses\n"
+    "(correct + 0.5)/(trials + 1); half replaces 0 correct by 0.5 and all\n"
+    "correct by trials - 0.5.\n"
+    "\n"
+    "Examples:\n"
+    "  mafc estimate -k 4 73/100 12/20\n"
+    "  mafc estimate -k 2 --ci lr --level 0.9 40/50\n"
+    "  mafc estimate -k 2 --correction loglinear 50/50\n"
+    "  mafc estimate --input sessions.csv > estimates.csv";
+
+// One row's statistics as cells, or the sentence saying why there are none.
+struct RowResult {
+  Row cells;
+  std::string error;
+};
+
+RowResult EstimateRow(const std::string& kText, const std::string& correctText,
+                      const std::string& trialsText, const EstimateSettings& settings) {
+  RowResult result;
+  try {
+    const std::int64_t k = stats::ParseCount(kText, "K");
+    const std::int64_t correct = stats::ParseCount(correctText, "the number of correct answers");
+    const std::int64_t trials = stats::ParseCount(trialsText, "the number of trials");
+    const stats::Estimate e = stats::EstimateFromCounts(k, correct, trials, settings.options);
+    for (double value : {e.pc, e.dprime, e.se, e.ciLower, e.ciUpper, e.pChance}) {
+      result.cells.push_back(FormatStatistic(value, settings.digits));
+    }
+  } catch (const stats::InputError& e) {
+    result.error = e.what();
+  } catch (const std::exception& e) {
+    result.error = "The statistics for these counts cannot be computed: " + std::string(e.what()) + ".";
+  }
+  return result;
+}
+
+std::vector<RowResult> EstimateRows(const EstimateSettings& settings, std::size_t count,
+                                    const std::function<RowResult(std::size_t)>& row,
+                                    std::ostream& err) {
+  std::vector<RowResult> results(count);
+  ProgressBar progress(err, count, "rows", settings.showProgress);
+  ParallelFor(count, settings.jobs, [&](std::size_t i) { results[i] = row(i); }, &progress);
+  return results;
+}
+
+const std::string& CheckedK(const EstimateSettings& settings) {
+  if (!settings.kText) {
+    throw UsageError("K is missing: give the number of alternatives with -k.");
+  }
+  try {
+    stats::CheckK(stats::ParseCount(*settings.kText, "K"));
+  } catch (const stats::InputError& e) {
+    throw UsageError(e.what());
+  }
+  return *settings.kText;
+}
+
+std::string ColumnName(const std::string& field) {
+  std::string name = Trimmed(field);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+std::optional<std::size_t> FindColumn(const std::vector<std::string>& names, const char* wanted) {
+  const auto it = std::find(names.begin(), names.end(), wanted);
+  if (it == names.end()) return std::nullopt;
+  return static_cast<std::size_t>(it - names.begin());
+}
+
+// Counts listed one per record: a table of k, correct, trials and the
+// statistics.
+int EstimateList(const EstimateSettings& settings, const std::vector<std::string>& counts,
+                 const std::string& where, std::ostream& out, std::ostream& err) {
+  const std::string kText = Trimmed(CheckedK(settings));
+  struct Pair {
+    std::string correct, trials, error;
+  };
+  std::vector<Pair> pairs;
+  for (const std::string& text : counts) {
+    Pair pair;
+    try {
+      const stats::Counts c = stats::ParseCounts(text);
+      pair.correct = std::to_string(c.correct);
+      pair.trials = std::to_string(c.trials);
+    } catch (const stats::InputError& e) {
+      pair.error = e.what();
+      const auto slash = text.find('/');
+      pair.correct = Trimmed(text.substr(0, slash));
+      if (slash != std::string::npos) pair.trials = Trimmed(text.substr(slash + 1));
+    }
+    pairs.push_back(std::move(pair));
+  }
+  const std::vector<RowResult> results = EstimateRows(
+      settings, pairs.size(),
+      [&](std::size_t i) {
+        return pairs[i].error.empty() ? EstimateRow(kText, pairs[i].correct, pairs[i].trials, settings)
+                                      : RowResult{{}, pairs[i].error};
+      },
+      err);
+
+  Row header{"k", "correct", "trials"};
+  header.insert(header.end(), kEstimateColumns.begin(), kEstimateColumns.end());
+  std::vector<Row> rows;
+  int status = kExitOk;
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    Row row{kText, pairs[i].correct, pairs[i].trials};
+    row.insert(row.end(), results[i].cells.begin(), results[i].cells.end());
+    rows.push_back(std::move(row));
+    if (!results[i].error.empty()) {
+      status = kExitSomeFailed;
+      err << "mafc: " << where << (where.empty() ? "" : ": ") << results[i].error << '\n';
+    }
+  }
+  WriteRows(out, settings.format.value_or(OutputFormat::Text), header, rows);
+  return status;
+}
+
+int EstimateTable(const EstimateSettings& settings, const std::vector<Record>& records,
+                  char delimiter, const std::string& source, std::ostream& out,
+                  std::ostream& err) {
+  const Record& header = records.front();
+  if (header.unterminatedQuote) {
+    throw UsageError(source + ": the header row has a quote that is never closed.");
+  }
+  std::vector<std::string> names;
+  for (const auto& f : header.fields) names.push_back(ColumnName(f));
+  const auto correctColumn = FindColumn(names, "correct");
+  const auto trialsColumn = FindColumn(names, "trials");
+  const auto kColumn = FindColumn(names, "k");
+  if (!correctColumn || !trialsColumn) {
+    throw UsageError(source + ": the header row needs the columns correct and trials "
+                              "(and k, unless -k is given).");
+  }
+  if (kColumn && settings.kText) {
+    throw UsageError(source + " has a k column and -k was given as well; give K only one way.");
+  }
+  if (settings.format == OutputFormat::Text) {
+    throw UsageError("A table from --input is written back as CSV or TSV; "
+                     "--format text is for counts given as correct/trials.");
+  }
+  const std::string fixedK = kColumn ? std::string() : CheckedK(settings);
+  const std::size_t needed = std::max({*correctColumn, *trialsColumn, kColumn.value_or(0)}) + 1;
+  const char outDelimiter = settings.format == OutputFormat::Csv   ? ','
+                            : settings.format == OutputFormat::Tsv ? '\t'
+                                                                   : delimiter;
+
+  std::vector<std::size_t> recordOf;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    if (!records[r].raw.empty()) recordOf.push_back(r);
+  }
+  const std::vector<RowResult> results = EstimateRows(
+      settings, recordOf.size(),
+      [&](std::size_t i) -> RowResult {
+        const Record& rec = records[recordOf[i]];
+        if (rec.unterminatedQuote) return {{}, "A quoted field of this row is never closed."};
+        if (rec.fields.size() < needed) {
+          return {{}, "The row has " + std::to_string(rec.fields.size()) +
+                          " fields and lacks some of the columns k, correct and trials."};
+        }
+        return EstimateRow(kColumn ? rec.fields[*kColumn] : fixedK, rec.fields[*correctColumn],
+                           rec.fields[*trialsColumn], settings);
+      },
+      err);
+
+  // A row is echoed as it came when the dialect stays; re-encoded otherwise.
+  auto echo = [&](const Record& rec, std::size_t width) {
+    std::string line;
+    if (outDelimiter == delimiter) {
+      line = rec.raw;
+    } else {
+      for (std::size_t i = 0; i < rec.fields.size(); ++i) {
+        if (i > 0) line += outDelimiter;
+        line += EncodeField(rec.fields[i], outDelimiter);
+      }
+    }
+    // Short rows are padded so that the added columns line up with the header.
+    if (rec.fields.size() < width && !rec.unterminatedQuote) {
+      line += std::string(width - rec.fields.size(), outDelimiter);
+    }
+    return line;
+  };
+  out << echo(header, 0);
+  for (const auto& name : kEstimateColumns) out << outDelimiter << name;
+  out << outDelimiter << "error\n";
+  std::size_t failed = 0;
+  std::string firstFailure;
+  std::size_t next = 0;
+  for (std::size_t r = 1; r < records.size(); ++r) {
+    if (next >= recordOf.size() || recordOf[next] != r) {
+      out << records[r].raw << '\n';
+      continue;
+    }
+    const RowResult& result = results[next++];
+    out << echo(records[r], header.fields.size());
+    for (std::size_t i = 0; i < kEstimateColumns.size(); ++i) {
+      out << outDelimiter << (i < result.cells.size() ? result.cells[i] : std::string());
+    }
+    out << outDelimiter << EncodeField(result.error, outDelimiter) << '\n';
+    if (!result.error.empty() && failed++ == 0) {
+      firstFailure = "line " + std::to_string(records[r].line) + ": " + result.error;
+    }
+  }
+  if (failed == 0) return kExitOk;
+  err << "mafc: " << failed << " of " << recordOf.size() << " rows of " << source
+      << " failed (see the error column); the first, " << firstFailure << '\n';
+  return kExitSomeFailed;
+}
+
+std::string ReadSource(const std::string& path, const Io& io, std::string& name) {
+  if (path == "-") {
+    name = "standard input";
+    if (io.stdinIsTerminal) {
+      io.err << "mafc: reading counts from the terminal, one correct/trials per line; "
+                "end with Ctrl-D.\n";
+    }
+    return {std::istreambuf_iterator<char>(io.in), {}};
+  }
+  name = path;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw UsageError("Cannot read '" + path + "': " + std::strerror(errno) + ".");
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
+double ReadOption(const std::string& text, const std::string& what, void (*check)(double)) {
+  try {
+    const double value = ReadDouble(text, what);
+    check(value);
+    return value;
+  } catch (const ConversionError& e) {
+    throw UsageError(e.what());
+  } catch (const stats::InputError& e) {
+    throw UsageError(e.what());
+  }
+}
+
+}  // namespace
+
+int EstimateCounts(const EstimateSettings& settings, const std::vector<std::string>& counts,
+                   std::ostream& out, std::ostream& err) {
+  return EstimateList(settings, counts, {}, out, err);
+}
+
+int EstimateInput(const EstimateSettings& settings, const std::string& sourceName,
+                  const std::string& input, std::ostream& out, std::ostream& err) {
+  // Spreadsheets often start a CSV export with a UTF-8 byte order mark.
+  std::string_view text = input;
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::string_view firstLine = text.substr(0, text.find('\n'));
+  const char delimiter = firstLine.find('\t') != std::string_view::npos ? '\t' : ',';
+  const std::vector<Record> head = SplitRecords(firstLine, delimiter);
+  const bool namesColumns =
+      !head.empty() && std::any_of(head.front().fields.begin(), head.front().fields.end(),
+                                   [](const std::string& f) {
+                                     const std::string name = ColumnName(f);
+                                     return name == "correct" || name == "trials";
+                                   });
+  if (namesColumns) {
+    return EstimateTable(settings, SplitRecords(text, delimiter), delimiter, sourceName, out, err);
+  }
+  if (!head.empty() && head.front().fields.size() > 1) {
+    throw UsageError(sourceName + ": the first line has several columns but names neither "
+                                  "correct nor trials; a table needs a header row naming its "
+                                  "columns, a list holds one correct/trials per line.");
+  }
+  std::vector<std::string> counts;
+  for (const Record& rec : SplitLines(text)) {
+    if (Trimmed(rec.raw).empty()) continue;
+    counts.push_back(rec.raw);
+  }
+  return EstimateList(settings, counts, sourceName, out, err);
+}
+
+CLI::App* AddEstimateCommand(CLI::App& app, EstimateArguments& args) {
+  CLI::App* command = app.add_subcommand(
+      "estimate", "d' with its standard error, confidence interval and test against guessing, "
+                  "from counts correct/trials");
+  command->add_option("-k,--k", args.k, "Number of alternatives K (an integer of at least 2)")
+      ->type_name("K");
+  command->add_option("counts", args.counts,
+                      "Counts correct/trials; none: read them from --input or standard input")
+      ->type_name("C/N");
+  command->add_option("-i,--input", args.input,
+                      "Read counts or a CSV/TSV table from FILE ('-' for standard input)")
+      ->type_name("FILE");
+  command->add_option("--level", args.level, "Confidence level of the interval, in (0, 1)")
+      ->type_name("L")
+      ->capture_default_str();
+  command->add_option("--ci", args.ci, "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)")
+      ->type_name("exact|lr")
+      ->check(CLI::IsMember({"exact", "lr"}))
+      ->capture_default_str();
+  command->add_option("--correction", args.correction,
+                      "For a finite d' at 0 or all correct: none, loglinear or half")
+      ->type_name("none|loglinear|half")
+      ->check(CLI::IsMember({"none", "loglinear", "half"}))
+      ->capture_default_str();
+  command->add_option("--format", args.format,
+                      "Output: text (aligned), csv or tsv (default: text; a table keeps its own)")
+      ->type_name("text|csv|tsv")
+      ->check(CLI::IsMember({"text", "csv", "tsv"}));
+  command->add_option("-d,--digits", args.digits, "Significant digits shown (1 to 17)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 17).description(""))
+      ->capture_default_str();
+  args.jobs = DefaultJobs();
+  command->add_option("-j,--jobs", args.jobs, "Threads to compute on (default: number of cores)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 4096u).description(""));
+  command->footer(kEstimateFooter);
+  return command;
+}
+
+int RunEstimate(const CLI::App& command, const EstimateArguments& args, const Io& io) {
+  EstimateSettings settings;
+  if (command.count("-k") > 0) settings.kText = args.k;
+  settings.options.level = ReadOption(args.level, "confidence level", stats::CheckLevel);
+  settings.options.interval =
+      args.ci == "lr" ? stats::IntervalMethod::LikelihoodRatio : stats::IntervalMethod::Exact;
+  settings.options.correction = args.correction == "loglinear" ? stats::Correction::LogLinear
+                                : args.correction == "half"    ? stats::Correction::Half
+                                                               : stats::Correction::None;
+  if (command.count("--format") > 0) settings.format = ParseOutputFormat(args.format);
+  settings.digits = args.digits;
+  settings.jobs = args.jobs;
+  settings.showProgress = io.stderrIsTerminal;
+  const bool hasInput = command.count("--input") > 0;
+  if (!args.counts.empty()) {
+    if (hasInput) throw UsageError("Give counts or --input, not both.");
+    return EstimateCounts(settings, args.counts, io.out, io.err);
+  }
+  std::string name;
+  const std::string text = ReadSource(hasInput ? args.input : "-", io, name);
+  return EstimateInput(settings, name, text, io.out, io.err);
+}
+
+}  // namespace MafcCli

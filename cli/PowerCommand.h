@@ -1,0 +1,49 @@
+// `mafc power`: the power of the exact one-sided binomial test against
+// guessing for a given number of trials, or the number of trials that reaches
+// a target power, for one or several d'.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/StatsOutput.h"
+
+namespace CLI {
+class App;
+}
+
+namespace MafcCli {
+
+struct PowerSettings {
+  std::string kText;
+  std::vector<std::string> dprimeLists;  // each a list of values and ranges
+  std::optional<std::string> trialsText;  // --trials, or else
+  std::optional<std::string> powerText;   // --power
+  std::string alphaText = "0.05";
+  OutputFormat format = OutputFormat::Text;
+  int digits = 5;
+};
+
+// One row per d'.  A d' whose row fails (a target no N up to 10^7 reaches)
+// keeps its row with the results left empty and its sentence goes to `err`.
+// Returns the exit status; throws UsageError for a request that cannot be
+// carried out as given (K, alpha, trials, target, a malformed d' list).
+int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err);
+
+struct PowerArguments {
+  std::string k;
+  std::vector<std::string> dprime;
+  std::string trials;
+  std::string power;
+  std::string alpha = "0.05";
+  std::string format = "text";
+  int digits = 5;
+};
+
+CLI::App* AddPowerCommand(CLI::App& app, PowerArguments& args);
+int RunPower(const CLI::App& command, const PowerArguments& args, const Io& io);
+
+}  // namespace MafcCli

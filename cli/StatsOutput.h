@@ -1,0 +1,34 @@
+// How `mafc estimate` and `mafc power` write their rows: a header of column
+// names, then one row per result, as aligned text (numbers right-aligned
+// under their names), CSV or TSV.  Numbers are written with a given number of
+// significant digits and "." whatever the locale; infinities as inf and -inf,
+// an undefined value (NaN) as an empty cell.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace MafcCli {
+
+enum class OutputFormat { Text, Csv, Tsv };
+
+// "text", "csv", "tsv" as given to --format.
+OutputFormat ParseOutputFormat(const std::string& name);
+
+// %g-style with `digits` significant digits (1 to 17).
+std::string FormatStatistic(double value, int digits);
+
+using Row = std::vector<std::string>;
+
+// The header and the rows, in the chosen format.  Text pads every column to
+// its widest cell; CSV quotes a cell when needed, TSV replaces tabs.
+void WriteRows(std::ostream& out, OutputFormat format, const Row& header,
+               const std::vector<Row>& rows);
+
+// A real number given to an option or a list (d', alpha, level, target
+// power), read in full with "." as the decimal separator.  Throws
+// ConversionError(Input) naming `what`.
+double ReadDouble(const std::string& text, const std::string& what);
+
+}  // namespace MafcCli

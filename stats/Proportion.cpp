@@ -85,14 +85,29 @@ ProportionInterval ExactInterval(std::int64_t correct, std::int64_t trials, doub
   const double c = static_cast<double>(correct);
   const double n = static_cast<double>(trials);
   ProportionInterval interval{0.0, 1.0, 1.0, 0.0};
-  // The bounds are the beta quantiles of the Clopper–Pearson construction:
-  // lower = I⁻¹(tail; C, N − C + 1), upper = I⁻¹(1 − tail; C + 1, N − C),
-  // each with its complement from the same inversion.
+  // The bounds are the beta quantiles of the Clopper–Pearson construction,
+  //   lower = I⁻¹(tail; C, N − C + 1),   1 − upper = I⁻¹(tail; N − C, C + 1),
+  // (by I_x(a, b) = 1 − I_{1−x}(b, a) the second is the first for the
+  // failures).  The inversion's main result is accurate to the last digits
+  // even when tiny, its complement only in absolute terms, so each bound is
+  // inverted on the side where it is expected to be small: above p̂ = 1/2,
+  // 1 − lower = I_c⁻¹(tail; N − C + 1, C) is inverted instead.
+  using boost::math::ibeta_inv;
+  using boost::math::ibetac_inv;
+  const bool mostlyCorrect = 2 * correct > trials;
   if (correct > 0) {
-    interval.lower = boost::math::ibeta_inv(c, n - c + 1, tail, &interval.lowerErrorRate, BoostPolicy());
+    if (mostlyCorrect) {
+      interval.lowerErrorRate = ibetac_inv(n - c + 1, c, tail, &interval.lower, BoostPolicy());
+    } else {
+      interval.lower = ibeta_inv(c, n - c + 1, tail, &interval.lowerErrorRate, BoostPolicy());
+    }
   }
   if (correct < trials) {
-    interval.upper = boost::math::ibetac_inv(c + 1, n - c, tail, &interval.upperErrorRate, BoostPolicy());
+    if (mostlyCorrect) {
+      interval.upperErrorRate = ibeta_inv(n - c, c + 1, tail, &interval.upper, BoostPolicy());
+    } else {
+      interval.upper = ibetac_inv(c + 1, n - c, tail, &interval.upperErrorRate, BoostPolicy());
+    }
   }
   return interval;
 }

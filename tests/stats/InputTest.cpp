@@ -1,0 +1,85 @@
+// Every bad input gets its own sentence, from the library, as the command line
+// and the Python module show it.
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "stats/Checks.h"
+#include "stats/Estimate.h"
+#include "stats/Power.h"
+#include "stats/Proportion.h"
+
+namespace {
+
+using namespace mafc::stats;
+
+struct BadInput {
+  const char* name;
+  std::function<void()> call;
+  const char* sentence;
+};
+
+TEST(InputError, EachBadInputSaysWhatIsWrong) {
+  const BadInput cases[] = {
+      {"correct above trials", [] { EstimateFromCounts(2, 12, 10); },
+       "12 correct answers out of 10 trials: the number correct cannot exceed the number of trials."},
+      {"negative correct", [] { EstimateFromCounts(2, -1, 10); },
+       "The number of correct answers is -1; it cannot be negative."},
+      {"no trials", [] { EstimateFromCounts(2, 0, 0); },
+       "The number of trials is 0; it must be at least 1."},
+      {"K of 1", [] { EstimateFromCounts(1, 1, 2); },
+       "K = 1 is below 2; the number of alternatives K must be at least 2."},
+      {"K too large", [] { EstimateFromCounts(2147483648, 1, 2); },
+       "K = 2147483648 is above 2147483647, the largest number of alternatives handled."},
+      {"level 1", [] { EstimateFromCounts(2, 1, 2, {1.0}); },
+       "The confidence level 1 is not strictly between 0 and 1."},
+      {"level NaN", [] { ExactInterval(1, 2, std::nan("")); },
+       "The confidence level nan is not strictly between 0 and 1."},
+      {"alpha 0", [] { PowerForTrials(2, 1.0, 10, 0.0); },
+       "The significance level alpha 0 is not strictly between 0 and 1."},
+      {"target 1.2", [] { TrialsForPower(2, 1.0, 1.2); },
+       "The target power 1.2 is not strictly between 0 and 1."},
+      {"d' NaN", [] { PowerForTrials(2, std::nan(""), 10); }, "d' is not a number."},
+      {"d' not positive", [] { TrialsForPower(2, 0.0, 0.8); },
+       "d' = 0 is not above 0; the test against guessing gains power with more trials only "
+       "when d' is positive."},
+      {"unreachable", [] { TrialsForPower(4, 0.0005, 0.9); },
+       "No number of trials up to 10000000 reaches power 0.9 for K = 4 and d' = 0.0005 at "
+       "alpha = 0.05."},
+      {"trials 0 for power", [] { PowerForTrials(2, 1.0, 0); },
+       "The number of trials is 0; it must be at least 1."},
+      {"count text not whole", [] { ParseCounts("73.5/100"); },
+       "The number of correct answers '73.5' is not a whole number."},
+      {"count text negative", [] { ParseCounts("73/-100"); },
+       "The number of trials '-100' is negative; a count is a whole number of at least 0."},
+      {"count text without slash", [] { ParseCounts("73"); },
+       "Counts '73' are not of the form correct/trials, such as 73/100."},
+      {"count text above trials", [] { ParseCounts(" 101 / 100 "); },
+       "101 correct answers out of 100 trials: the number correct cannot exceed the number of "
+       "trials."},
+      {"count text empty", [] { ParseCounts("/100"); }, "The number of correct answers is missing."},
+      {"count text huge", [] { ParseCount("99999999999999999999", "the number of trials"); },
+       "The number of trials '99999999999999999999' is above 2^53 = 9007199254740992, the "
+       "largest count handled."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      c.call();
+      ADD_FAILURE() << "no error";
+    } catch (const InputError& e) {
+      EXPECT_STREQ(e.what(), c.sentence);
+    }
+  }
+}
+
+TEST(ParseCounts, ReadsWholeNumbersWithBlanks) {
+  const Counts counts = ParseCounts(" 73 / 100 ");
+  EXPECT_EQ(counts.correct, 73);
+  EXPECT_EQ(counts.trials, 100);
+  EXPECT_EQ(ParseCounts("0/1").correct, 0);
+}
+
+}  // namespace

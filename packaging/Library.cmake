@@ -55,6 +55,17 @@ function(mafc_export_library target name)
     endforeach()
     set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${build_only}")
   endif()
+  # A private header-only dependency (Boost.Math) reaches the link interface
+  # of a static library as $<LINK_ONLY:...> although there is nothing in it to
+  # link: kept for the build only, so that using the installed library does
+  # not require that package.  (Named, not inspected: the imported target
+  # belongs to the folder that found Boost.)
+  get_target_property(uses ${target} INTERFACE_LINK_LIBRARIES)
+  if(uses)
+    list(TRANSFORM uses REPLACE "^\\$<LINK_ONLY:(Boost::headers|Boost::boost)>$"
+      "$<LINK_ONLY:$<BUILD_INTERFACE:\\1>>")
+    set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES "${uses}")
+  endif()
   set_property(TARGET ${target} PROPERTY EXPORT_NAME ${name})
   install(TARGETS ${target} EXPORT mafcTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
@@ -90,6 +101,7 @@ set(MAFC_FIND_DEPENDENCIES "")
 set(MAFC_PC_PRIVATE "")
 foreach(target IN LISTS libraries)
   get_target_property(uses ${target} INTERFACE_LINK_LIBRARIES)
+  list(FILTER uses EXCLUDE REGEX "BUILD_INTERFACE")
   if(uses MATCHES "Boost::" AND NOT MAFC_FIND_DEPENDENCIES MATCHES "Boost")
     string(APPEND MAFC_FIND_DEPENDENCIES "find_dependency(Boost CONFIG)\n")
   endif()

@@ -29,10 +29,12 @@ void WriteRows(std::ostream& out, OutputFormat format, const Row& header,
                const std::vector<Row>& rows) {
   if (format != OutputFormat::Text) {
     const char delimiter = format == OutputFormat::Csv ? ',' : '\t';
+    // A failed row's missing cells are written empty, so that every row has
+    // the header's columns.
     auto write = [&](const Row& row) {
-      for (std::size_t i = 0; i < row.size(); ++i) {
+      for (std::size_t i = 0; i < std::max(row.size(), header.size()); ++i) {
         if (i > 0) out << delimiter;
-        out << EncodeField(row[i], delimiter);
+        if (i < row.size()) out << EncodeField(row[i], delimiter);
       }
       out << '\n';
     };

@@ -116,3 +116,43 @@ TEST(Estimate, BoundsNearOneKeepTheirDigitsThroughTheErrorRate) {
 }
 
 }  // namespace
+
+namespace {
+
+// Over a grid of K, N and every C: the point estimate lies inside its
+// interval, both ends and the p-value move the right way as C grows, and
+// the likelihood-ratio interval lies inside the exact one.
+TEST(Estimate, OrderedInsideItsIntervalAndMonotoneInTheCount) {
+  for (std::int64_t k : {2, 3, 10, 1000}) {
+    for (std::int64_t n : {1, 2, 5, 37, 400}) {
+      mafc::stats::Estimate previous{};
+      for (std::int64_t c = 0; c <= n; c += (n > 40 ? 7 : 1)) {
+        SCOPED_TRACE("K = " + std::to_string(k) + ", " + std::to_string(c) + "/" +
+                     std::to_string(n));
+        const auto e = EstimateFromCounts(k, c, n);
+        EstimateOptions lrOptions;
+        lrOptions.interval = IntervalMethod::LikelihoodRatio;
+        const auto lr = EstimateFromCounts(k, c, n, lrOptions);
+        EXPECT_LE(e.ciLower, e.dprime);
+        EXPECT_GE(e.ciUpper, e.dprime);
+        EXPECT_LE(e.ciLower, lr.ciLower);
+        EXPECT_GE(e.ciUpper, lr.ciUpper);
+        EXPECT_EQ(std::isfinite(e.dprime), std::isfinite(e.se));
+        if (std::isfinite(e.se)) {
+          EXPECT_GT(e.se, 0.0);
+        }
+        EXPECT_GE(e.pChance, 0.0);
+        EXPECT_LE(e.pChance, 1.0);
+        if (c > 0) {
+          EXPECT_GT(e.dprime, previous.dprime);
+          EXPECT_GT(e.ciLower, previous.ciLower);
+          EXPECT_GE(e.ciUpper, previous.ciUpper);
+          EXPECT_LT(e.pChance, previous.pChance);
+        }
+        previous = e;
+      }
+    }
+  }
+}
+
+}  // namespace

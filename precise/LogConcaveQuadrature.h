@@ -39,7 +39,7 @@ namespace quadrature {
 // them adds less than 1e−19 of the integral, and a weight w that grows like
 // a power of x (the slope integrands) is still covered.
 inline constexpr double kLevel = 46.0;
-inline constexpr int kPanelsPerSide = 2;
+inline constexpr int kPanelsPerSide = 3;
 inline constexpr unsigned kGaussOrder = 30;
 
 // The mode: Newton on the decreasing (log f)', inside the bracket of the

@@ -68,8 +68,6 @@ TEST(PreciseInverse, ChanceGivesZero) {
   }
 }
 
-}
-
 // K = 2 values from d' = 2 erf⁻¹(2 Pc − 1) in mpmath at 800 digits, for the
 // exact doubles given.
 TEST(PreciseInverse, ExtremeProbabilitiesForTwoAlternatives) {

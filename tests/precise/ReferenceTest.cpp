@@ -53,6 +53,7 @@ TEST(PreciseReference, ChanceAtZeroForEveryK) {
     EXPECT_NEAR(v.pc * kd, 1.0, 1e-14);
     EXPECT_NEAR(v.errorRate / (1 - 1 / kd), 1.0, 1e-14);
   }
+}
 
 // The single-value functions are the fields of one evaluation.
 TEST(PreciseReference, SingleValueFunctionsAgreeWithEvaluate) {

@@ -2,18 +2,23 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <string_view>
+#include <functional>
+#include <memory>
 
 #include "cli/Conversion.h"
 #include "cli/DelimitedText.h"
+#include "cli/FileStreams.h"
+#include "cli/InputText.h"
 #include "cli/ParallelFor.h"
 #include "cli/ProgressBar.h"
+#include "cli/RowPipeline.h"
 #include "cli/UsageError.h"
 #include "stats/Checks.h"
 
@@ -25,6 +30,19 @@ const std::vector<std::string> kEstimateColumns{"pc",       "dprime",   "se",
 namespace {
 
 namespace stats = mafc::stats;
+
+// What the options of `estimate` are parsed into.
+struct EstimateArguments {
+  std::string k;
+  std::vector<std::string> counts;
+  std::string input;
+  std::string level = "0.95";
+  std::string ci = "exact";
+  std::string correction = "none";
+  std::string format;
+  int digits = 5;
+  unsigned jobs = 1;
+};
 
 constexpr const char* kEstimateFooter =
     "Counts are given as correct/trials (73/100), on the command line or one\n"
@@ -162,10 +180,74 @@ int EstimateList(const EstimateSettings& settings, const std::vector<std::string
   return status;
 }
 
-int EstimateTable(const EstimateSettings& settings, const std::vector<Record>& records,
-                  char delimiter, const std::string& source, std::ostream& out,
-                  std::ostream& err) {
-  const Record& header = records.front();
+// How a table's data rows are read: which fields hold K and the counts.
+struct TableLayout {
+  std::size_t headerFields = 0;
+  std::size_t correctColumn = 0;
+  std::size_t trialsColumn = 0;
+  std::optional<std::size_t> kColumn;
+  std::string fixedK;  // -k, when the table has no k column
+  char inDelimiter = ',';
+  char outDelimiter = ',';
+};
+
+// One data row of a table and what it turns into.  A blank line passes
+// through as it is.
+struct TableRow {
+  RowResult result;
+  bool passThrough = false;
+  std::size_t padding = 0;  // delimiters added so that the added columns line up
+};
+
+TableRow EstimateTableRow(const EstimateSettings& settings, const TableLayout& t,
+                          const Record& row) {
+  TableRow out;
+  if (row.raw.empty()) {
+    out.passThrough = true;
+    return out;
+  }
+  const std::size_t needed =
+      std::max({t.correctColumn, t.trialsColumn, t.kColumn.value_or(0)}) + 1;
+  if (row.unterminatedQuote) {
+    out.result.error = "A quoted field of this row is never closed.";
+  } else if (row.fields.size() > t.headerFields &&
+             !std::all_of(row.fields.begin() + static_cast<std::ptrdiff_t>(t.headerFields),
+                          row.fields.end(), [](const std::string& f) { return f.empty(); })) {
+    // Anything after the header's last column would push the added columns
+    // out from under their names.
+    out.result.error = "The row has " + std::to_string(row.fields.size()) +
+                       " fields and the header only " + std::to_string(t.headerFields) +
+                       "; name every column in the header.";
+  } else if (row.fields.size() < needed) {
+    out.result.error = "The row has " + std::to_string(row.fields.size()) +
+                       " fields and lacks some of the columns k, correct and trials.";
+  } else {
+    out.result = EstimateRow(t.kColumn ? row.fields[*t.kColumn] : t.fixedK,
+                             row.fields[t.correctColumn], row.fields[t.trialsColumn], settings);
+  }
+  if (!row.unterminatedQuote && row.fields.size() < t.headerFields) {
+    out.padding = t.headerFields - row.fields.size();
+  }
+  return out;
+}
+
+// The fields of a row as the output dialect writes them: its own text when
+// the dialect stays, re-encoded otherwise; never beyond the header's columns.
+std::string EchoRow(const Record& row, const TableLayout& t) {
+  if (t.outDelimiter == t.inDelimiter && row.fields.size() <= t.headerFields) return row.raw;
+  std::string line;
+  const std::size_t count = std::min(row.fields.size(), std::max<std::size_t>(t.headerFields, 1));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i > 0) line += t.outDelimiter;
+    line += EncodeField(row.fields[i], t.outDelimiter);
+  }
+  return line;
+}
+
+int EstimateTable(const EstimateSettings& settings, LineReader& lines, char delimiter,
+                  const std::string& source, std::ostream& out, std::ostream& err) {
+  Record header;
+  ReadRecord(lines, delimiter, header);
   if (header.unterminatedQuote) {
     throw UsageError(source + ": the header row has a quote that is never closed.");
   }
@@ -173,99 +255,101 @@ int EstimateTable(const EstimateSettings& settings, const std::vector<Record>& r
   for (const auto& f : header.fields) names.push_back(ColumnName(f));
   const auto correctColumn = FindColumn(names, "correct");
   const auto trialsColumn = FindColumn(names, "trials");
-  const auto kColumn = FindColumn(names, "k");
+  TableLayout layout;
+  layout.kColumn = FindColumn(names, "k");
   if (!correctColumn || !trialsColumn) {
     throw UsageError(source + ": the header row needs the columns correct and trials "
                               "(and k, unless -k is given).");
   }
-  if (kColumn && settings.kText) {
+  if (layout.kColumn && settings.kText) {
     throw UsageError(source + " has a k column and -k was given as well; give K only one way.");
   }
   if (settings.format == OutputFormat::Text) {
     throw UsageError("A table from --input is written back as CSV or TSV; "
                      "--format text is for counts given as correct/trials.");
   }
-  const std::string fixedK = kColumn ? std::string() : CheckedK(settings);
-  const std::size_t needed = std::max({*correctColumn, *trialsColumn, kColumn.value_or(0)}) + 1;
-  const char outDelimiter = settings.format == OutputFormat::Csv   ? ','
-                            : settings.format == OutputFormat::Tsv ? '\t'
-                                                                   : delimiter;
+  layout.headerFields = header.fields.size();
+  layout.correctColumn = *correctColumn;
+  layout.trialsColumn = *trialsColumn;
+  if (!layout.kColumn) layout.fixedK = CheckedK(settings);
+  layout.inDelimiter = delimiter;
+  layout.outDelimiter = settings.format == OutputFormat::Csv   ? ','
+                        : settings.format == OutputFormat::Tsv ? '\t'
+                                                               : delimiter;
+  const char d = layout.outDelimiter;
 
-  std::vector<std::size_t> recordOf;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    if (!records[r].raw.empty()) recordOf.push_back(r);
-  }
-  const std::vector<RowResult> results = EstimateRows(
-      settings, recordOf.size(),
-      [&](std::size_t i) -> RowResult {
-        const Record& rec = records[recordOf[i]];
-        if (rec.unterminatedQuote) return {{}, "A quoted field of this row is never closed."};
-        if (rec.fields.size() < needed) {
-          return {{}, "The row has " + std::to_string(rec.fields.size()) +
-                          " fields and lacks some of the columns k, correct and trials."};
-        }
-        return EstimateRow(kColumn ? rec.fields[*kColumn] : fixedK, rec.fields[*correctColumn],
-                           rec.fields[*trialsColumn], settings);
-      },
-      err);
+  out << EchoRow(header, layout);
+  for (const auto& name : kEstimateColumns) out << d << name;
+  out << d << "error\n";
 
-  // A row is echoed as it came when the dialect stays; re-encoded otherwise.
-  auto echo = [&](const Record& rec, std::size_t width) {
-    std::string line;
-    if (outDelimiter == delimiter) {
-      line = rec.raw;
-    } else {
-      for (std::size_t i = 0; i < rec.fields.size(); ++i) {
-        if (i > 0) line += outDelimiter;
-        line += EncodeField(rec.fields[i], outDelimiter);
-      }
-    }
-    // Short rows are padded so that the added columns line up with the header.
-    if (rec.fields.size() < width && !rec.unterminatedQuote) {
-      line += std::string(width - rec.fields.size(), outDelimiter);
-    }
-    return line;
-  };
-  out << echo(header, 0);
-  for (const auto& name : kEstimateColumns) out << outDelimiter << name;
-  out << outDelimiter << "error\n";
+  ProgressBar bar(err, 0, "rows", settings.showProgress);
+  std::size_t rows = 0;
   std::size_t failed = 0;
   std::string firstFailure;
-  std::size_t next = 0;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    if (next >= recordOf.size() || recordOf[next] != r) {
-      out << records[r].raw << '\n';
-      continue;
+  RowPipeline<Record, TableRow> pipeline;
+  pipeline.read = [&](Record& row) { return ReadRecord(lines, delimiter, row); };
+  pipeline.readyWithoutWaiting = [&] { return lines.Buffered(); };
+  pipeline.convert = [&](const Record& row, TableRow& result) {
+    result = EstimateTableRow(settings, layout, row);
+  };
+  pipeline.write = [&](const Record& row, TableRow& result) {
+    if (result.passThrough) {
+      out << row.raw << '\n';
+      return static_cast<bool>(out);
     }
-    const RowResult& result = results[next++];
-    out << echo(records[r], header.fields.size());
+    ++rows;
+    out << EchoRow(row, layout) << std::string(result.padding, d);
     for (std::size_t i = 0; i < kEstimateColumns.size(); ++i) {
-      out << outDelimiter << (i < result.cells.size() ? result.cells[i] : std::string());
+      out << d << (i < result.result.cells.size() ? result.result.cells[i] : std::string());
     }
-    out << outDelimiter << EncodeField(result.error, outDelimiter) << '\n';
-    if (!result.error.empty() && failed++ == 0) {
-      firstFailure = "line " + std::to_string(records[r].line) + ": " + result.error;
+    out << d << EncodeField(result.result.error, d) << '\n';
+    if (!result.result.error.empty() && failed++ == 0) {
+      firstFailure = "line " + std::to_string(row.line) + ": " + result.result.error;
     }
-  }
+    return static_cast<bool>(out);
+  };
+  pipeline.flush = [&] { out.flush(); };
+  pipeline.progress = [&](std::size_t written) { bar.Update(written); };
+  RunRowPipeline(pipeline, {.jobs = settings.jobs});
+  bar.Finish();
   if (failed == 0) return kExitOk;
-  err << "mafc: " << failed << " of " << recordOf.size() << " rows of " << source
+  err << "mafc: " << failed << " of " << rows << " rows of " << source
       << " failed (see the error column); the first, " << firstFailure << '\n';
   return kExitSomeFailed;
 }
 
-std::string ReadSource(const std::string& path, const Io& io, std::string& name) {
+// The input of a batch: a file opened here, or standard input.
+struct BatchInput {
+  std::unique_ptr<FdInputBuffer> file;
+  std::unique_ptr<std::istream> fileStream;
+  std::istream* in = nullptr;
+  std::string name;
+};
+
+BatchInput OpenInput(const std::string& path, const Io& io) {
+  BatchInput input;
   if (path == "-") {
-    name = "standard input";
+    input.name = "standard input";
+    input.in = &io.in;
     if (io.stdinIsTerminal) {
       io.err << "mafc: reading counts from the terminal, one correct/trials per line; "
                 "end with Ctrl-D.\n";
     }
-    return {std::istreambuf_iterator<char>(io.in), {}};
+    return input;
   }
-  name = path;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageError("Cannot read '" + path + "': " + std::strerror(errno) + ".");
-  return {std::istreambuf_iterator<char>(file), {}};
+  input.name = Echo(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(errno) + ".");
+  }
+  input.file = std::make_unique<FdInputBuffer>(fd, /*ownsFd=*/true);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(EISDIR) + ".");
+  }
+  input.fileStream = std::make_unique<std::istream>(input.file.get());
+  input.in = input.fileStream.get();
+  return input;
 }
 
 double ReadOption(const std::string& text, const std::string& what, void (*check)(double)) {
@@ -288,74 +372,40 @@ int EstimateCounts(const EstimateSettings& settings, const std::vector<std::stri
 }
 
 int EstimateInput(const EstimateSettings& settings, const std::string& sourceName,
-                  const std::string& input, std::ostream& out, std::ostream& err) {
-  // Spreadsheets often start a CSV export with a UTF-8 byte order mark.
-  std::string_view text = input;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-  const std::string_view firstLine = text.substr(0, text.find('\n'));
-  const char delimiter = firstLine.find('\t') != std::string_view::npos ? '\t' : ',';
-  const std::vector<Record> head = SplitRecords(firstLine, delimiter);
-  const bool namesColumns =
-      !head.empty() && std::any_of(head.front().fields.begin(), head.front().fields.end(),
-                                   [](const std::string& f) {
-                                     const std::string name = ColumnName(f);
-                                     return name == "correct" || name == "trials";
-                                   });
-  if (namesColumns) {
-    return EstimateTable(settings, SplitRecords(text, delimiter), delimiter, sourceName, out, err);
+                  std::istream& in, std::ostream& out, std::ostream& err) {
+  try {
+    LineReader lines(in);
+    std::string first;
+    if (lines.Next(first)) {
+      const char delimiter = first.find('\t') != std::string::npos ? '\t' : ',';
+      const std::vector<Record> head = SplitRecords(first, delimiter);
+      lines.Unread(std::move(first));
+      const bool namesColumns =
+          !head.empty() && std::any_of(head.front().fields.begin(), head.front().fields.end(),
+                                       [](const std::string& f) {
+                                         const std::string name = ColumnName(f);
+                                         return name == "correct" || name == "trials";
+                                       });
+      if (namesColumns) return EstimateTable(settings, lines, delimiter, sourceName, out, err);
+      if (!head.empty() && head.front().fields.size() > 1) {
+        throw UsageError(sourceName + ": the first line has several columns but names neither "
+                                      "correct nor trials; a table needs a header row naming its "
+                                      "columns, a list holds one correct/trials per line.");
+      }
+    }
+    // A list is answered as one aligned table, so it is read whole first.
+    std::vector<std::string> counts;
+    Record record;
+    while (ReadLineRecord(lines, record)) {
+      if (!Trimmed(record.raw).empty()) counts.push_back(record.raw);
+    }
+    return EstimateList(settings, counts, sourceName, out, err);
+  } catch (const ReadError& e) {
+    throw UsageError("Cannot read " + sourceName + ": " + e.what() + ".");
   }
-  if (!head.empty() && head.front().fields.size() > 1) {
-    throw UsageError(sourceName + ": the first line has several columns but names neither "
-                                  "correct nor trials; a table needs a header row naming its "
-                                  "columns, a list holds one correct/trials per line.");
-  }
-  std::vector<std::string> counts;
-  for (const Record& rec : SplitLines(text)) {
-    if (Trimmed(rec.raw).empty()) continue;
-    counts.push_back(rec.raw);
-  }
-  return EstimateList(settings, counts, sourceName, out, err);
 }
 
-CLI::App* AddEstimateCommand(CLI::App& app, EstimateArguments& args) {
-  CLI::App* command = app.add_subcommand(
-      "estimate", "d' with its standard error, confidence interval and test against guessing, "
-                  "from counts correct/trials");
-  command->add_option("-k,--k", args.k, "Number of alternatives K (an integer of at least 2)")
-      ->type_name("K");
-  command->add_option("counts", args.counts,
-                      "Counts correct/trials; none: read them from --input or standard input")
-      ->type_name("C/N");
-  command->add_option("-i,--input", args.input,
-                      "Read counts or a CSV/TSV table from FILE ('-' for standard input)")
-      ->type_name("FILE");
-  command->add_option("--level", args.level, "Confidence level of the interval, in (0, 1)")
-      ->type_name("L")
-      ->capture_default_str();
-  command->add_option("--ci", args.ci, "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)")
-      ->type_name("exact|lr")
-      ->check(CLI::IsMember({"exact", "lr"}))
-      ->capture_default_str();
-  command->add_option("--correction", args.correction,
-                      "For a finite d' at 0 or all correct: none, loglinear or half")
-      ->type_name("none|loglinear|half")
-      ->check(CLI::IsMember({"none", "loglinear", "half"}))
-      ->capture_default_str();
-  command->add_option("--format", args.format,
-                      "Output: text (aligned), csv or tsv (default: text; a table keeps its own)")
-      ->type_name("text|csv|tsv")
-      ->check(CLI::IsMember({"text", "csv", "tsv"}));
-  command->add_option("-d,--digits", args.digits, "Significant digits shown (1 to 17)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 17).description(""))
-      ->capture_default_str();
-  args.jobs = DefaultJobs();
-  command->add_option("-j,--jobs", args.jobs, "Threads to compute on (default: number of cores)")
-      ->type_name("N")
-      ->check(CLI::Range(1u, 4096u).description(""));
-  command->footer(kEstimateFooter);
-  return command;
-}
+namespace {
 
 int RunEstimate(const CLI::App& command, const EstimateArguments& args, const Io& io) {
   EstimateSettings settings;
@@ -375,9 +425,51 @@ int RunEstimate(const CLI::App& command, const EstimateArguments& args, const Io
     if (hasInput) throw UsageError("Give counts or --input, not both.");
     return EstimateCounts(settings, args.counts, io.out, io.err);
   }
-  std::string name;
-  const std::string text = ReadSource(hasInput ? args.input : "-", io, name);
-  return EstimateInput(settings, name, text, io.out, io.err);
+  BatchInput input = OpenInput(hasInput ? args.input : "-", io);
+  return EstimateInput(settings, input.name, *input.in, io.out, io.err);
+}
+
+}  // namespace
+
+RegisteredCommand AddEstimateCommand(CLI::App& app) {
+  auto args = std::make_shared<EstimateArguments>();
+  CLI::App* command = app.add_subcommand(
+      "estimate", "d' with its standard error, confidence interval and test against guessing, "
+                  "from counts correct/trials");
+  command->add_option("-k,--k", args->k, "Number of alternatives K (an integer of at least 2)")
+      ->type_name("K");
+  command->add_option("counts", args->counts,
+                      "Counts correct/trials; none: read them from --input or standard input")
+      ->type_name("C/N");
+  command->add_option("-i,--input", args->input,
+                      "Read counts or a CSV/TSV table from FILE ('-' for standard input)")
+      ->type_name("FILE");
+  command->add_option("--level", args->level, "Confidence level of the interval, in (0, 1)")
+      ->type_name("L")
+      ->capture_default_str();
+  command->add_option("--ci", args->ci, "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)")
+      ->type_name("exact|lr")
+      ->check(CLI::IsMember({"exact", "lr"}))
+      ->capture_default_str();
+  command->add_option("--correction", args->correction,
+                      "For a finite d' at 0 or all correct: none, loglinear or half")
+      ->type_name("none|loglinear|half")
+      ->check(CLI::IsMember({"none", "loglinear", "half"}))
+      ->capture_default_str();
+  command->add_option("--format", args->format,
+                      "Output: text (aligned), csv or tsv (default: text; a table keeps its own)")
+      ->type_name("text|csv|tsv")
+      ->check(CLI::IsMember({"text", "csv", "tsv"}));
+  command->add_option("-d,--digits", args->digits, "Significant digits shown (1 to 17)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 17).description(""))
+      ->capture_default_str();
+  args->jobs = DefaultJobs();
+  command->add_option("-j,--jobs", args->jobs, "Threads to compute on (default: number of cores)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 4096u).description(""));
+  command->footer(kEstimateFooter);
+  return {command, [command, args](const Io& io) { return RunEstimate(*command, *args, io); }};
 }
 
 }  // namespace MafcCli

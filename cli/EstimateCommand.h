@@ -1,21 +1,20 @@
 // `mafc estimate`: d' with its standard error, confidence interval and the
 // test against guessing, from counts of correct answers out of trials given
 // as C/N on the command line, one per line on standard input, or as a CSV/TSV
-// table with the columns k, correct and trials.
+// table with the columns k, correct and trials.  A table streams: each row is
+// written as soon as it and the rows before it are done, on --jobs threads,
+// in input order.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "cli/CommandLine.h"
+#include "cli/Command.h"
 #include "cli/StatsOutput.h"
 #include "stats/Estimate.h"
-
-namespace CLI {
-class App;
-}
 
 namespace MafcCli {
 
@@ -37,25 +36,16 @@ extern const std::vector<std::string> kEstimateColumns;
 int EstimateCounts(const EstimateSettings& settings, const std::vector<std::string>& counts,
                    std::ostream& out, std::ostream& err);
 
-// Input text: a table whose header names the columns correct and trials (and
-// k unless -k is given), every row written back with the statistics and an
-// error column added; or a list of C/N, one per line.
+// Input read from `in`, named `sourceName` in messages: a table whose header
+// names the columns correct and trials (and k unless -k is given), streamed
+// back row by row with the statistics and an error column added; or a list
+// of C/N, one per line, answered like EstimateCounts once it is read.
+// Throws UsageError for a table without the needed columns or an input that
+// cannot be read.
 int EstimateInput(const EstimateSettings& settings, const std::string& sourceName,
-                  const std::string& text, std::ostream& out, std::ostream& err);
+                  std::istream& in, std::ostream& out, std::ostream& err);
 
-struct EstimateArguments {
-  std::string k;
-  std::vector<std::string> counts;
-  std::string input;
-  std::string level = "0.95";
-  std::string ci = "exact";
-  std::string correction = "none";
-  std::string format;
-  int digits = 5;
-  unsigned jobs = 1;
-};
-
-CLI::App* AddEstimateCommand(CLI::App& app, EstimateArguments& args);
-int RunEstimate(const CLI::App& command, const EstimateArguments& args, const Io& io);
+// The subcommand `estimate` with its options.
+RegisteredCommand AddEstimateCommand(CLI::App& app);
 
 }  // namespace MafcCli

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <memory>
+
 #include "cli/Conversion.h"
 #include "cli/DecimalRange.h"
 #include "cli/UsageError.h"
@@ -36,6 +38,16 @@ constexpr const char* kPowerFooter =
     "  mafc power -k 4 --dprime 1 --trials 50\n"
     "  mafc power -k 2 --dprime 0.5:2:0.5 --power 0.8\n"
     "  mafc power -k 3 --dprime 1 --power 0.9 --alpha 0.01 --format csv";
+
+struct PowerArguments {
+  std::string k;
+  std::vector<std::string> dprime;
+  std::string trials;
+  std::string power;
+  std::string alpha = "0.05";
+  std::string format = "text";
+  int digits = 5;
+};
 
 const Row kTrialsHeader{"k", "dprime", "trials", "alpha", "pc", "critical_count", "power"};
 const Row kTargetHeader{"k", "dprime", "alpha", "target_power", "trials", "stable_trials", "power"};
@@ -127,36 +139,9 @@ int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err
   return status;
 }
 
-CLI::App* AddPowerCommand(CLI::App& app, PowerArguments& args) {
-  CLI::App* command = app.add_subcommand(
-      "power", "Power of the exact test against guessing for N trials, or the trials for a "
-               "target power");
-  command->add_option("-k,--k", args.k, "Number of alternatives K (an integer of at least 2)")
-      ->required()
-      ->type_name("K");
-  command->add_option("--dprime", args.dprime,
-                      "d' values and ranges start:stop:step, comma-separated; may be repeated")
-      ->required()
-      ->type_name("LIST");
-  auto* trials = command->add_option("--trials", args.trials, "Number of trials N")->type_name("N");
-  auto* power = command->add_option("--power", args.power, "Target power, in (0, 1)")->type_name("P");
-  trials->excludes(power);
-  command->add_option("--alpha", args.alpha, "Significance level of the test, in (0, 1)")
-      ->type_name("A")
-      ->capture_default_str();
-  command->add_option("--format", args.format, "Output: text (aligned), csv or tsv")
-      ->type_name("text|csv|tsv")
-      ->check(CLI::IsMember({"text", "csv", "tsv"}))
-      ->capture_default_str();
-  command->add_option("-d,--digits", args.digits, "Significant digits shown (1 to 17)")
-      ->type_name("N")
-      ->check(CLI::Range(1, 17).description(""))
-      ->capture_default_str();
-  command->footer(kPowerFooter);
-  return command;
-}
+namespace {
 
-int RunPower(const CLI::App& command, const PowerArguments& args, const Io& io) {
+int RunPowerCommand(const CLI::App& command, const PowerArguments& args, const Io& io) {
   PowerSettings settings;
   settings.kText = args.k;
   settings.dprimeLists = args.dprime;
@@ -166,6 +151,38 @@ int RunPower(const CLI::App& command, const PowerArguments& args, const Io& io) 
   settings.format = ParseOutputFormat(args.format);
   settings.digits = args.digits;
   return RunPower(settings, io.out, io.err);
+}
+
+}  // namespace
+
+RegisteredCommand AddPowerCommand(CLI::App& app) {
+  auto args = std::make_shared<PowerArguments>();
+  CLI::App* command = app.add_subcommand(
+      "power", "Power of the exact test against guessing for N trials, or the trials for a "
+               "target power");
+  command->add_option("-k,--k", args->k, "Number of alternatives K (an integer of at least 2)")
+      ->required()
+      ->type_name("K");
+  command->add_option("--dprime", args->dprime,
+                      "d' values and ranges start:stop:step, comma-separated; may be repeated")
+      ->required()
+      ->type_name("LIST");
+  auto* trials = command->add_option("--trials", args->trials, "Number of trials N")->type_name("N");
+  auto* power = command->add_option("--power", args->power, "Target power, in (0, 1)")->type_name("P");
+  trials->excludes(power);
+  command->add_option("--alpha", args->alpha, "Significance level of the test, in (0, 1)")
+      ->type_name("A")
+      ->capture_default_str();
+  command->add_option("--format", args->format, "Output: text (aligned), csv or tsv")
+      ->type_name("text|csv|tsv")
+      ->check(CLI::IsMember({"text", "csv", "tsv"}))
+      ->capture_default_str();
+  command->add_option("-d,--digits", args->digits, "Significant digits shown (1 to 17)")
+      ->type_name("N")
+      ->check(CLI::Range(1, 17).description(""))
+      ->capture_default_str();
+  command->footer(kPowerFooter);
+  return {command, [command, args](const Io& io) { return RunPowerCommand(*command, *args, io); }};
 }
 
 }  // namespace MafcCli

@@ -8,12 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/CommandLine.h"
+#include "cli/Command.h"
 #include "cli/StatsOutput.h"
-
-namespace CLI {
-class App;
-}
 
 namespace MafcCli {
 
@@ -33,17 +29,7 @@ struct PowerSettings {
 // carried out as given (K, alpha, trials, target, a malformed d' list).
 int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err);
 
-struct PowerArguments {
-  std::string k;
-  std::vector<std::string> dprime;
-  std::string trials;
-  std::string power;
-  std::string alpha = "0.05";
-  std::string format = "text";
-  int digits = 5;
-};
-
-CLI::App* AddPowerCommand(CLI::App& app, PowerArguments& args);
-int RunPower(const CLI::App& command, const PowerArguments& args, const Io& io);
+// The subcommand `power` with its options.
+RegisteredCommand AddPowerCommand(CLI::App& app);
 
 }  // namespace MafcCli

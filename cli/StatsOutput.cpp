@@ -6,6 +6,7 @@
 
 #include "cli/Conversion.h"
 #include "cli/DelimitedText.h"
+#include "cli/InputText.h"
 
 namespace MafcCli {
 

@@ -5,6 +5,7 @@
 
 #include "Vectorise.h"
 #ifdef MAFC_PYTHON_HAS_STATS
+#include "stats/Checks.h"
 #include "stats/Estimate.h"
 #include "stats/Power.h"
 #endif
@@ -75,9 +76,15 @@ Correction ParseCorrection(const std::string& correction) {
                         correction + "'.");
 }
 
-// A count that is not a whole number gets the statistics' own sentence.
-void RejectCount(const std::string& text) {
-  throw mafc::stats::InputError("The count " + text + " is not a whole number.");
+// A count (or K) as the command line reads it: the element's text, as a user
+// would type it, through the statistics' own reader, which has the sentences
+// for negative, fractional and too large counts.
+std::int64_t CountAt(const Broadcast::Cursor& at, const Operand& operand,
+                     std::size_t index, const char* what) {
+  const std::string text = operand.type == Operand::Type::Integer
+                               ? std::to_string(at.Get<std::int64_t>(index))
+                               : IntegerText(at.Get<double>(index));
+  return mafc::stats::ParseCount(text, what);
 }
 #endif
 
@@ -89,6 +96,7 @@ py::object Estimate(py::handle correct, py::handle trials, py::handle k,
                     double level, const std::string& ci,
                     const std::string& correction, const std::string& errors,
                     const py::object& threads) {
+  mafc::stats::CheckLevel(level);
   mafc::stats::EstimateOptions settings;
   settings.level = level;
   settings.interval = ParseInterval(ci);
@@ -99,10 +107,10 @@ py::object Estimate(py::handle correct, py::handle trials, py::handle k,
                         kNaN,       kNaN,       kNaN,       kNaN};
   auto rows = Vectorise<EstimateRow>(
       b, Options(errors, threads), [&](const Broadcast::Cursor& at) {
-        const auto e = mafc::stats::EstimateFromCounts(
-            CheckedK(IntegerAt(at, b[2], 2, RejectK)),
-            IntegerAt(at, b[0], 0, RejectCount),
-            IntegerAt(at, b[1], 1, RejectCount), settings);
+        const auto k = CountAt(at, b[2], 2, "K");
+        const auto c = CountAt(at, b[0], 0, "the number of correct answers");
+        const auto n = CountAt(at, b[1], 1, "the number of trials");
+        const auto e = mafc::stats::EstimateFromCounts(k, c, n, settings);
         return EstimateRow{e.k,  e.correct, e.trials,  e.pc,     e.dprime,
                            e.se, e.ciLower, e.ciUpper, e.pChance};
       },
@@ -117,14 +125,17 @@ py::object Estimate(py::handle correct, py::handle trials, py::handle k,
 py::object Power(py::handle k, py::handle dprime, py::handle trials,
                  double alpha, const std::string& errors,
                  const py::object& threads) {
+  mafc::stats::CheckAlpha(alpha);
   const Broadcast b(
       {IntegerOperand(k), RealOperand(dprime), IntegerOperand(trials)});
   const PowerRow bad{kNoInteger, kNaN, kNoInteger, kNaN, kNaN, kNoInteger, kNaN};
   auto rows = Vectorise<PowerRow>(
       b, Options(errors, threads), [&](const Broadcast::Cursor& at) {
-        const auto p = mafc::stats::PowerForTrials(
-            CheckedK(IntegerAt(at, b[0], 0, RejectK)), at.Get<double>(1),
-            IntegerAt(at, b[2], 2, RejectCount), alpha);
+        const auto k = CountAt(at, b[0], 0, "K");
+        mafc::stats::CheckK(k);
+        const auto n = CountAt(at, b[2], 2, "the number of trials");
+        mafc::stats::CheckTrials(n);
+        const auto p = mafc::stats::PowerForTrials(k, at.Get<double>(1), n, alpha);
         return PowerRow{p.k,  p.dprime, p.trials, p.alpha,
                         p.pc, p.criticalCount, p.power};
       },
@@ -138,14 +149,16 @@ py::object Power(py::handle k, py::handle dprime, py::handle trials,
 py::object TrialsForPower(py::handle k, py::handle dprime, py::handle power,
                           double alpha, const std::string& errors,
                           const py::object& threads) {
+  mafc::stats::CheckAlpha(alpha);
   const Broadcast b({IntegerOperand(k), RealOperand(dprime), RealOperand(power)});
   const SampleSizeRow bad{kNoInteger, kNaN,       kNaN, kNaN,
                           kNoInteger, kNoInteger, kNaN};
   auto rows = Vectorise<SampleSizeRow>(
       b, Options(errors, threads), [&](const Broadcast::Cursor& at) {
-        const auto s = mafc::stats::TrialsForPower(
-            CheckedK(IntegerAt(at, b[0], 0, RejectK)), at.Get<double>(1),
-            at.Get<double>(2), alpha);
+        const auto k = CountAt(at, b[0], 0, "K");
+        mafc::stats::CheckK(k);
+        const auto s =
+            mafc::stats::TrialsForPower(k, at.Get<double>(1), at.Get<double>(2), alpha);
         return SampleSizeRow{s.k,      s.dprime,       s.alpha, s.targetPower,
                              s.trials, s.stableTrials, s.power};
       },

@@ -24,9 +24,9 @@ class Cli:
         self.has_model = self.run("pc", "--model", "window", "-k", 2, 1, check=False).returncode == 0
         self.window = ["--model", "window"] if self.has_model else []
 
-    def run(self, *args, check=True):
+    def run(self, *args, check=True, input=None):
         done = subprocess.run([self.path, *map(str, args)], capture_output=True,
-                              text=True, check=False)
+                              text=True, check=False, input=input)
         if check and done.returncode != 0:
             raise AssertionError(f"mafc {' '.join(map(str, args))} failed: {done.stderr}")
         return done

@@ -55,17 +55,31 @@ double WindowDPrime(std::int32_t k, double pc) {
 }
 
 #ifdef MAFC_PYTHON_HAS_PRECISE
+// The command line reads every number with its own readers before the engine
+// sees it; a value those readers reject gets their sentence here too (the
+// engine takes the rest, and has its own sentences for what it refuses).
+// A NaN d' is what the reader calls "not a number".
+double CheckedDPrime(double dprime) {
+  if (std::isnan(dprime)) MafcCli::ReadDPrime(ShortestText(dprime));
+  return dprime;
+}
+
+double CheckedPc(double pc) {
+  if (!(pc > 0 && pc < 1)) MafcCli::ReadPc(ShortestText(pc));
+  return pc;
+}
+
 double PrecisePc(std::int32_t k, double dprime) {
-  return mafc::precise::Pc(k, dprime);
+  return mafc::precise::Pc(k, CheckedDPrime(dprime));
 }
 double PreciseErrorRate(std::int32_t k, double dprime) {
-  return mafc::precise::ErrorRate(k, dprime);
+  return mafc::precise::ErrorRate(k, CheckedDPrime(dprime));
 }
 double PrecisePcSlope(std::int32_t k, double dprime) {
-  return mafc::precise::PcSlope(k, dprime);
+  return mafc::precise::PcSlope(k, CheckedDPrime(dprime));
 }
 double PreciseDPrime(std::int32_t k, double pc) {
-  return mafc::precise::DPrime(k, pc);
+  return mafc::precise::DPrime(k, CheckedPc(pc));
 }
 double PreciseDPrimeFromErrorRate(std::int32_t k, double q) {
   return mafc::precise::DPrimeFromErrorRate(k, q);

@@ -18,12 +18,12 @@ BAD = [
     ("dprime", 2, 0.0, ["dprime", "-k", "2", "0"]),
     ("dprime", 4, math.nan, ["dprime", "-k", "4", "nan"]),
     ("dprime", 2.000001, 0.7, ["dprime", "-k", "2.000001", "0.7"]),
+    ("pc", 2, math.nan, ["pc", "-k", "2", "nan"]),
 ]
 # Only the window's search refuses these: outside the Pc it can bracket.
 WINDOW_ONLY = [
     ("dprime", 2, 0.01, ["dprime", "-k", "2", "0.01"]),
     ("dprime", 2, 0.99999999999, ["dprime", "-k", "2", "0.99999999999"]),
-    ("pc", 2, math.nan, ["pc", "-k", "2", "nan"]),
 ]
 
 
@@ -53,7 +53,7 @@ def test_window_refusals_are_the_command_lines(cli, function, k, value, args):
 def test_precise_edges_are_errors_or_limits():
     for call in (lambda: mafc.dprime(2, 1.0), lambda: mafc.dprime_from_error_rate(2, 0.0),
                  lambda: mafc.dprime_from_error_rate(2, 1.0), lambda: mafc.error_rate(1, 0.0),
-                 lambda: mafc.pc_slope(0, 0.0), lambda: mafc.pc(2, math.nan)):
+                 lambda: mafc.pc_slope(0, 0.0), lambda: mafc.error_rate(2, math.nan)):
         with pytest.raises(ValueError):
             call()
     assert mafc.error_rate(3, math.inf) == 0.0 and mafc.pc_slope(3, -math.inf) == 0.0
@@ -64,7 +64,7 @@ def test_array_raises_first_bad_element_with_its_index(model):
     pc = np.array([[0.6, 0.7, 0.8], [1.5, 0.9, -1.0]])
     with pytest.raises(ValueError) as raised:
         mafc.dprime(2, pc, model)
-    assert str(raised.value) == "Pc 1.5 is not strictly between 0 and 1." or model == "precise"
+    assert str(raised.value) == "Pc 1.5 is not strictly between 0 and 1."
     assert raised.value.__notes__ == ["(at index (1, 0) of the broadcast inputs)"]
     with pytest.raises(ValueError) as raised:
         mafc.dprime([2, 1, 2], 0.7, model)

@@ -79,7 +79,6 @@ __all__ = [
     "Estimate",
     "Power",
     "SampleSize",
-    "__version__",
     "dprime",
     "dprime_from_error_rate",
     "error_rate",

@@ -1,6 +1,7 @@
 // The help texts of the module's functions (help(mafc.pc) shows them).  Each
-// starts with the call's signature, since the compiled functions carry none
-// of their own.
+// starts with the call's signature followed by "--" and a blank line: Python
+// takes that line as the function's __text_signature__ (what help() and
+// inspect.signature() show) and leaves the rest as __doc__.
 #pragma once
 
 namespace mafc_python::docs {
@@ -33,7 +34,8 @@ computed as usual.
   "    Threads for a large array (default None: one per core).  The result is\n" \
   "    the same for any number."
 
-inline constexpr const char* kPc = R"(pc(k, dprime, model="precise", *, errors="raise", threads=None)
+inline constexpr const char* kPc = R"(pc(k, dprime, model='precise', *, errors='raise', threads=None)
+--
 
 Proportion correct Pc(K, d') of a K-alternative forced-choice task.
 
@@ -63,7 +65,8 @@ Examples
 array([0.76024994, 0.56257062, 0.39646149])
 )";
 
-inline constexpr const char* kErrorRate = R"(error_rate(k, dprime, *, errors="raise", threads=None)
+inline constexpr const char* kErrorRate = R"(error_rate(k, dprime, *, errors='raise', threads=None)
+--
 
 Error rate 1 - Pc(K, d'), computed directly so that it keeps its relative
 accuracy where Pc is too close to 1 to be told apart from 1 as a double.
@@ -86,7 +89,8 @@ Examples
 1.1138987855743019e-17
 )";
 
-inline constexpr const char* kPcSlope = R"(pc_slope(k, dprime, *, errors="raise", threads=None)
+inline constexpr const char* kPcSlope = R"(pc_slope(k, dprime, *, errors='raise', threads=None)
+--
 
 Slope dPc/dd' of the proportion correct at d' (the precise engine).
 
@@ -103,7 +107,8 @@ Returns
 float or numpy.ndarray of float64
 )";
 
-inline constexpr const char* kDPrime = R"(dprime(k, pc, model="precise", *, errors="raise", threads=None)
+inline constexpr const char* kDPrime = R"(dprime(k, pc, model='precise', *, errors='raise', threads=None)
+--
 
 Sensitivity d' whose proportion correct for K alternatives is pc (the
 inverse of pc()); negative for pc below chance 1/K.
@@ -133,7 +138,8 @@ Examples
 array([0.35835..., nan])
 )";
 
-inline constexpr const char* kDPrimeFromErrorRate = R"(dprime_from_error_rate(k, q, *, errors="raise", threads=None)
+inline constexpr const char* kDPrimeFromErrorRate = R"(dprime_from_error_rate(k, q, *, errors='raise', threads=None)
+--
 
 Sensitivity d' whose error rate 1 - Pc for K alternatives is q.  Use it
 when Pc is too close to 1 to be held as a double (q = 1e-20 works).
@@ -151,7 +157,8 @@ Returns
 float or numpy.ndarray of float64
 )";
 
-inline constexpr const char* kEstimate = R"(estimate(correct, trials, k, level=0.95, ci="exact", correction="none", *, errors="raise", threads=None)
+inline constexpr const char* kEstimate = R"(estimate(correct, trials, k, level=0.95, ci='exact', correction='none', *, errors='raise', threads=None)
+--
 
 d' from trial counts: correct answers out of trials with K alternatives,
 with its standard error, a confidence interval and the exact one-sided test
@@ -191,7 +198,8 @@ Examples
 >>> rows["dprime"]
 )";
 
-inline constexpr const char* kPower = R"(power(k, dprime, trials, alpha=0.05, *, errors="raise", threads=None)
+inline constexpr const char* kPower = R"(power(k, dprime, trials, alpha=0.05, *, errors='raise', threads=None)
+--
 
 Power of the one-sided exact binomial test against guessing (H0: Pc = 1/K)
 at level alpha with the given number of trials, when the true sensitivity
@@ -218,7 +226,8 @@ mafc.Power or numpy.ndarray
     P(X >= c | N, 1/K) <= alpha), power (P(X >= c | N, Pc)).
 )";
 
-inline constexpr const char* kTrialsForPower = R"(trials_for_power(k, dprime, power, alpha=0.05, *, errors="raise", threads=None)
+inline constexpr const char* kTrialsForPower = R"(trials_for_power(k, dprime, power, alpha=0.05, *, errors='raise', threads=None)
+--
 
 Number of trials needed for the one-sided exact binomial test against
 guessing at level alpha to reach the target power when the true

@@ -2,6 +2,7 @@
 files `cmake --install` puts where Debian's python3 finds them."""
 
 import ast
+import inspect
 import os
 import pathlib
 import subprocess
@@ -34,16 +35,13 @@ def test_version_is_the_projects(cli):
 def test_public_names_have_help_and_stubs():
     stubs = stub_functions()
     assert sorted(stubs) == sorted(FUNCTIONS)
-    assert sorted(mafc.__all__) == sorted(FUNCTIONS + ["Estimate", "Power", "SampleSize",
-                                                       "__version__"])
+    assert sorted(mafc.__all__) == sorted(FUNCTIONS + ["Estimate", "Power", "SampleSize"])
     for name in FUNCTIONS:
-        doc = getattr(mafc, name).__doc__
-        # The first line is the call, with the stubs' parameters in order.
-        first = doc.splitlines()[0]
-        assert first.startswith(name + "("), first
-        signature = ast.parse(f"def {first}: pass").body[0].args
-        params = [a.arg for a in signature.args] + [a.arg for a in signature.kwonlyargs]
-        assert params == stubs[name], name
+        function = getattr(mafc, name)
+        # help() and editors show the signature the help text declares: the
+        # stubs' parameters, in order.
+        assert list(inspect.signature(function).parameters) == stubs[name], name
+        doc = function.__doc__
         for section in ("Parameters", "Returns", "errors :", "threads :"):
             assert section in doc, (name, section)
     for record in (mafc.Estimate, mafc.Power, mafc.SampleSize):

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -108,7 +107,8 @@ std::optional<Failure> RunParallel(std::size_t count, unsigned threads,
     py::gil_scoped_release release;
     std::vector<std::thread> pool;
     // A system that refuses more threads gets the work done on those it gave
-    // and on the calling thread.
+    // and on the calling thread (the threads already running must not be
+    // left behind by an exception either).
     try {
       while (pool.size() + 1 < wanted) {
         {
@@ -123,7 +123,7 @@ std::optional<Failure> RunParallel(std::size_t count, unsigned threads,
           throw;
         }
       }
-    } catch (const std::system_error&) {
+    } catch (...) {
     }
     work(true);
     // The last blocks may still be running elsewhere: keep answering Ctrl-C.

@@ -74,7 +74,7 @@ class Interrupted(Exception):
 
 
 def test_a_long_call_stops_on_ctrl_c():
-    # About an hour of work on one thread: the call must give up soon after
+    # Ten minutes of work or more on one thread: the call must give up soon after
     # the (simulated) Ctrl-C, or CTest's timeout ends the test.
     def handler(signum, frame):
         raise Interrupted
@@ -84,7 +84,7 @@ def test_a_long_call_stops_on_ctrl_c():
     try:
         timer.start()
         with pytest.raises(Interrupted):
-            mafc.pc(3, np.linspace(-2, 6, 10_000_000), "window", threads=1)
+            mafc.pc(3, np.linspace(-2, 6, 2_000_000), "window", threads=1)
     finally:
         timer.cancel()
         signal.signal(signal.SIGINT, previous)

@@ -5,9 +5,7 @@
 
 #include "Vectorise.h"
 #include "cli/Conversion.h"
-#ifdef MAFC_PYTHON_HAS_PRECISE
 #include "precise/Precise.h"
-#endif
 
 namespace mafc_python {
 namespace {
@@ -54,7 +52,6 @@ double WindowDPrime(std::int32_t k, double pc) {
       MafcCli::DPrimeFor(k, MafcCli::ReadPc(text), text, kMessageDigits));
 }
 
-#ifdef MAFC_PYTHON_HAS_PRECISE
 // The command line reads every number with its own readers before the engine
 // sees it; a value those readers reject gets their sentence here too (the
 // engine takes the rest, and has its own sentences for what it refuses).
@@ -84,16 +81,6 @@ double PreciseDPrime(std::int32_t k, double pc) {
 double PreciseDPrimeFromErrorRate(std::int32_t k, double q) {
   return mafc::precise::DPrimeFromErrorRate(k, q);
 }
-#else
-[[noreturn]] double NoPrecise(std::int32_t, double) {
-  throw std::runtime_error("This build has no precise engine.");
-}
-constexpr auto PrecisePc = NoPrecise;
-constexpr auto PreciseErrorRate = NoPrecise;
-constexpr auto PrecisePcSlope = NoPrecise;
-constexpr auto PreciseDPrime = NoPrecise;
-constexpr auto PreciseDPrimeFromErrorRate = NoPrecise;
-#endif
 
 }  // namespace
 

@@ -20,9 +20,7 @@ class Cli:
 
     def __init__(self, path):
         self.path = path
-        # TODO(remove once --model is on main)
-        self.has_model = self.run("pc", "--model", "window", "-k", 2, 1, check=False).returncode == 0
-        self.window = ["--model", "window"] if self.has_model else []
+        self.window = ["--model", "window"]
 
     def run(self, *args, check=True, input=None):
         done = subprocess.run([self.path, *map(str, args)], capture_output=True,

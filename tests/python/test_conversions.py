@@ -56,8 +56,6 @@ def test_window_dprime_matches_command_line(cli, k):
 
 @pytest.mark.parametrize("k", KS)
 def test_precise_matches_command_line(cli, k):
-    if not cli.has_model:
-        pytest.skip("TODO")
     d = np.array(DPRIMES + [-20.0, 25.0])
     pc = mafc.pc(k, d)
     q = mafc.error_rate(k, d)

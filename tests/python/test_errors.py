@@ -34,8 +34,6 @@ def model_flags(cli, model):
 @pytest.mark.parametrize("model", ["precise", "window"])
 @pytest.mark.parametrize("function, k, value, args", BAD)
 def test_sentences_are_the_command_lines(cli, model, function, k, value, args):
-    if model == "precise" and not cli.has_model:
-        pytest.skip("TODO")
     expected = cli.error(args[0], *model_flags(cli, model), *args[1:])
     with pytest.raises(ValueError) as raised:
         getattr(mafc, function)(k, value, model)

@@ -56,7 +56,7 @@ def test_estimate_matches_command_line(cli, options, flags):
 
 
 def test_estimate_record_and_broadcasting():
-    record = mafc.estimate(73, 100, 4)
+    record = mafc.estimate(73, 100, 2)
     assert isinstance(record, mafc.Estimate)
     rows = mafc.estimate([[60], [73]], [100, 200], [[2, 4]])
     assert rows.shape == (2, 2)

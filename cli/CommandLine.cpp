@@ -14,6 +14,9 @@
 #include "cli/Batch.h"
 #include "cli/HelpTexts.h"
 #include "cli/ParallelFor.h"
+#ifdef MAFC_HAVE_PLOT
+#include "cli/PlotCommand.h"
+#endif
 #include "cli/Table.h"
 #include "cli/UsageError.h"
 
@@ -144,15 +147,25 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
   CLI::App* pc = AddConversionCommand(app, Direction::ToPc, args);
   CLI::App* dprime = AddConversionCommand(app, Direction::ToDPrime, args);
   CLI::App* table = AddTableCommand(app, args);
+#ifdef MAFC_HAVE_PLOT
+  const PlotCommand plot(app);
+#endif
 
   // Left to the parser, a mistyped command would only be reported as a
   // missing one.
-  const std::vector<CLI::App*> commands{pc, dprime, table};
+  std::vector<CLI::App*> commands{pc, dprime, table};
+#ifdef MAFC_HAVE_PLOT
+  commands.push_back(plot.Subcommand());
+#endif
   if (argc > 1 && argv[1][0] != '-' &&
       std::none_of(commands.begin(), commands.end(),
                    [&](const CLI::App* sub) { return sub->get_name() == argv[1]; })) {
-    io.err << "mafc: '" << argv[1] << "' is not a command; the commands are pc, "
-              "dprime and table.\nRun 'mafc --help' for usage.\n";
+    std::string names;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+      names += (i == 0 ? "" : i + 1 == commands.size() ? " and " : ", ") + commands[i]->get_name();
+    }
+    io.err << "mafc: '" << argv[1] << "' is not a command; the commands are " << names
+           << ".\nRun 'mafc --help' for usage.\n";
     return kExitUsage;
   }
   try {
@@ -174,6 +187,9 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
   try {
     if (pc->parsed()) return RunConversion(Direction::ToPc, *pc, args, io);
     if (dprime->parsed()) return RunConversion(Direction::ToDPrime, *dprime, args, io);
+#ifdef MAFC_HAVE_PLOT
+    if (plot.Subcommand()->parsed()) return plot.Run(io);
+#endif
     return RunTable(*table, args, io);
   } catch (const UsageError& e) {
     io.err << "mafc: " << e.what() << '\n';

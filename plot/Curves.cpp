@@ -95,9 +95,10 @@ PlacedEstimate PlaceEstimate(const Estimate& e, const FigureSpec& spec) {
   placed.barHi = Clamped(barHi, xr, hiOut);
   placed.barLoCut = loOut != 0;
   placed.barHiCut = hiOut != 0;
-  // A bar wholly beyond one edge has nothing to show beside the point's arrow.
-  placed.hasBar = placed.outY == 0 && !(loOut != 0 && loOut == hiOut) &&
-                  placed.barLo < placed.barHi;
+  // A bar wholly beyond one edge has nothing to show beside the point's
+  // arrow.  A point beyond the y axis keeps its bar, drawn along that edge:
+  // the interval across is still what the row says.
+  placed.hasBar = !(loOut != 0 && loOut == hiOut) && placed.barLo < placed.barHi;
   return placed;
 }
 

@@ -41,13 +41,14 @@ std::string TickLabel(double value, int decimals);
 // Where one estimate is drawn, in axis units (x across, y up), after the
 // choice of orientation.  A coordinate beyond its axis, infinite or not, is
 // put on the edge and its `out` is −1 or +1 for the low or high edge; the
-// interval bar is likewise cut at the edges (the point then lies on or beyond
-// the same edge).  The bar is horizontal: the d' interval in Pc-against-d'
-// figures, the same interval as Pc (through the curve) in inverted ones.
+// interval bar is likewise cut at the edges, and left out when it lies wholly
+// beyond one of them.  The bar is horizontal: the d' interval in
+// Pc-against-d' figures, the same interval as Pc (through the curve) in
+// inverted ones.
 struct PlacedEstimate {
   double x = 0, y = 0;
   int outX = 0, outY = 0;
-  bool hasBar = false;  // false when the point lies beyond the y axis
+  bool hasBar = false;
   double barLo = 0, barHi = 0;
   bool barLoCut = false, barHiCut = false;
 };

@@ -18,13 +18,16 @@ constexpr std::array<QRgb, 7> kPalette{
     0x000000,  // black
 };
 
-// Dash patterns in units of the pen width; empty is a solid line.
+// Dash patterns in units of the pen width.  The solid line is one dash
+// longer than any curve: Qt Charts draws a truly solid series segment by
+// segment, which an SVG would hold as hundreds of separate lines with visible
+// joints, while any dashed pen makes it draw one path.
 QVector<qreal> DashPattern(std::size_t index) {
   switch (index % 4) {
     case 1: return {5, 2};
     case 2: return {1, 1.6};
     case 3: return {6, 2, 1, 2};
-    default: return {};
+    default: return {1e6, 1};
   }
 }
 
@@ -36,8 +39,7 @@ QColor CurveColour(std::size_t index) {
 
 QPen CurvePen(std::size_t index, double fontPixels) {
   QPen pen(CurveColour(index), std::max(1.5, fontPixels / 8));
-  const QVector<qreal> dashes = DashPattern(index);
-  if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+  pen.setDashPattern(DashPattern(index));
   pen.setCapStyle(Qt::FlatCap);
   pen.setJoinStyle(Qt::RoundJoin);
   return pen;

@@ -226,7 +226,6 @@ PlotCommand::PlotCommand(CLI::App& app) : options_(std::make_unique<Options>()) 
       ->type_name("FILE");
   command_->add_option("--level", o.level, "Confidence level of the intervals")
       ->type_name("LEVEL")
-      ->check(CLI::Range(0.0, 1.0).description(""))
       ->capture_default_str();
   command_->add_option("--ci", o.ci, "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)")
       ->type_name("METHOD")
@@ -269,7 +268,8 @@ int PlotCommand::Run(const Io& io) const {
     throw UsageError(std::string("--output: ") + e.what());
   }
   if (!(o.level > 0 && o.level < 1)) {
-    throw UsageError("--level: the confidence level must lie strictly between 0 and 1.");
+    throw UsageError("--level: the confidence level must lie strictly between 0 and 1; it is " +
+                     Trimmed(command_->get_option("--level")->as<std::string>()) + ".");
   }
 
   int failed = 0;

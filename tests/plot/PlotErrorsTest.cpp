@@ -51,6 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "The size 20x20 is out of bounds"},
         UsageCase{"FontTooLarge", {"-k", "2", "--font-size", "400", "-o", "c.svg"},
                   "The font size 400 is out of bounds"},
+        UsageCase{"LevelOfOne", {"-k", "2", "--data", "counts.csv", "--level", "1", "-o", "c.svg"},
+                  "--level: the confidence level must lie strictly between 0 and 1; it is 1."},
         UsageCase{"UnknownInterval", {"-k", "2", "--data", "counts.csv", "--ci", "wald", "-o", "c.svg"},
                   "--ci"},
         UsageCase{"MissingDataFile", {"-k", "2", "--data", "none.csv", "-o", "c.svg"},

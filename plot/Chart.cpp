@@ -3,6 +3,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QLegendMarker>
@@ -118,6 +119,14 @@ std::unique_ptr<QGraphicsScene> BuildScene(const FigureSpec& spec) {
   legend->setFont(FigureFont(fontPixels * 0.9));
   legend->setLabelColor(kTextColour);
   legend->setMarkerShape(QLegend::MarkerShapeFromSeries);
+  // One row above the plot while the entries fit across; Qt would otherwise
+  // elide their texts to nothing, so more K go into a column at the right.
+  const QFontMetricsF metrics(legend->font());
+  double across = 0;
+  for (std::int64_t k : spec.ks) {
+    across += metrics.horizontalAdvance(QStringLiteral("K = %1").arg(k)) + 3 * metrics.height();
+  }
+  legend->setAlignment(across > 0.9 * spec.width ? Qt::AlignRight : Qt::AlignTop);
 
   chart->setGeometry(0, 0, spec.width, spec.height);
   chart->layout()->activate();

@@ -109,6 +109,19 @@ TEST(SvgFigureTest, OneCurvePerKWithLegendChanceLinesAndAxes) {
   }
 }
 
+TEST(SvgFigureTest, ManyKKeepEveryLegendText) {
+  // Ten entries do not fit in a row across a small figure; none may lose its text.
+  PlotFolder dir;
+  const PlotRun run = dir.Mafc({"plot", "-k", "2,3,4,5,6,8,10,16,32,100", "--size", "400x300",
+                                "--font-size", "9", "-o", "many.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const SvgFigure svg = SvgFigure::Parse(dir.Read("many.svg"));
+  EXPECT_EQ(svg.LongLines(100).size(), 10u);
+  for (int k : {2, 3, 4, 5, 6, 8, 10, 16, 32, 100}) {
+    EXPECT_NE(svg.FindText("K = " + std::to_string(k)), nullptr) << "K = " << k;
+  }
+}
+
 TEST(SvgFigureTest, InvertedDrawsDPrimeAgainstPc) {
   PlotFolder dir;
   const PlotRun run =

@@ -7,9 +7,9 @@
 #include <QImage>
 #include <cmath>
 
+#include "ReferenceValues.h"
 #include "RunPlot.h"
 #include "SvgFigure.h"
-#include "precise/Precise.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(SvgFigureTest, OneCurvePerKWithLegendChanceLinesAndAxes) {
   EXPECT_EQ(svg.HorizontalsAt(kGrid).size(), 6u);
   const Axes axes = AxesOf(svg, -1, 5, 0, 1);
 
-  // The curves: across the whole d' axis, through Pc(K, d') of the engine.
+  // The curves: across the whole d' axis, through Pc(K, d') as mpmath has it.
   const auto curves = svg.LongLines(100);
   ASSERT_EQ(curves.size(), 4u);
   for (std::size_t i = 0; i < ks.size(); ++i) {
@@ -98,9 +98,9 @@ TEST(SvgFigureTest, OneCurvePerKWithLegendChanceLinesAndAxes) {
     EXPECT_EQ(curve.stroke, kPalette[i]);
     EXPECT_NEAR(curve.points.front().x(), axes.x(-1), 0.5);
     EXPECT_NEAR(curve.points.back().x(), axes.x(5), 0.5);
-    for (double d : {-0.5, 0.0, 1.0, 2.5, 4.0}) {
-      EXPECT_NEAR(YAt(curve, axes.x(d)), axes.y(mafc::precise::Pc(ks[i], d)), 0.5)
-          << "K = " << ks[i] << ", d' = " << d;
+    for (const ReferencePoint& r : kPcAt) {
+      if (r.k != ks[i]) continue;
+      EXPECT_NEAR(YAt(curve, axes.x(r.x)), axes.y(r.y), 0.5) << "K = " << r.k << ", d' = " << r.x;
     }
     // Its chance line: dashed, straight across at 1/K.
     const double chance = axes.y(1.0 / ks[i]);
@@ -145,9 +145,9 @@ TEST(SvgFigureTest, InvertedDrawsDPrimeAgainstPc) {
   ASSERT_EQ(curves.size(), 2u);
   const std::vector<int> ks{2, 4};
   for (std::size_t i = 0; i < ks.size(); ++i) {
-    for (double pc : {0.3, 0.5, 0.75, 0.9}) {
-      EXPECT_NEAR(YAt(*curves[i], axes.x(pc)), axes.y(mafc::precise::DPrime(ks[i], pc)), 0.5)
-          << "K = " << ks[i] << ", Pc = " << pc;
+    for (const ReferencePoint& r : kDPrimeAt) {
+      if (r.k != ks[i]) continue;
+      EXPECT_NEAR(YAt(*curves[i], axes.x(r.x)), axes.y(r.y), 0.5) << "K = " << r.k << ", Pc = " << r.x;
     }
     const double chance = axes.x(1.0 / ks[i]);
     EXPECT_TRUE(HasDashedLine(svg, kPalette[i], {chance, axes.y(-1)}, {chance, axes.y(5)}))
@@ -242,7 +242,10 @@ TEST(DataFigureTest, EstimatesOnTheirCurvesArrowsForInfiniteAndBadRowsNamed) {
   const Axes axes = AxesOf(svg, -1, 5, 0, 1);
   // Finite estimates are dots on their curves: 40 of 50 for K = 2 at Pc 0.8.
   ASSERT_EQ(svg.dots.size(), 3u);
-  const QPointF s1(axes.x(mafc::precise::DPrime(2, 0.8)), axes.y(0.8));
+  const auto d08 = std::find_if(std::begin(kDPrimeAt), std::end(kDPrimeAt),
+                                [](const ReferencePoint& r) { return r.k == 2 && r.x == 0.8; });
+  ASSERT_NE(d08, std::end(kDPrimeAt));
+  const QPointF s1(axes.x(d08->y), axes.y(0.8));
   EXPECT_TRUE(std::any_of(svg.dots.begin(), svg.dots.end(), [&](const SvgDot& d) {
     return d.fill == kPalette[0] && std::hypot(d.centre.x() - s1.x(), d.centre.y() - s1.y()) < 0.5;
   }));

@@ -123,6 +123,10 @@ void ReadSize(const std::string& text, int& width, int& height) {
 std::string ReadAll(const std::string& path, const Io& io, std::string& name) {
   if (path == "-") {
     name = "standard input";
+    if (io.stdinIsTerminal) {
+      io.err << "mafc: reading k,correct,trials rows from the terminal, a header row "
+                "first; end with Ctrl-D.\n";
+    }
     return {std::istreambuf_iterator<char>(io.in), {}};
   }
   name = path;

@@ -1,5 +1,6 @@
 #include "cli/PlotCommand.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -19,7 +20,10 @@
 
 namespace MafcCli {
 
-struct PlotCommand::Options {
+namespace {
+
+// What the options of `mafc plot` are parsed into.
+struct Options {
   std::string k;
   std::string dprime = "-1:5";
   std::string pc = "0:1";
@@ -32,8 +36,6 @@ struct PlotCommand::Options {
   double fontSize = 16;
   std::string size = "800x600";
 };
-
-namespace {
 
 constexpr const char* kPlotFooter =
     "Curves come from the precise engine.  The file's extension chooses the\n"
@@ -209,49 +211,52 @@ std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source,
   return estimates;
 }
 
+int RunPlot(const CLI::App& command, const Options& o, const Io& io);
+
 }  // namespace
 
-PlotCommand::PlotCommand(CLI::App& app) : options_(std::make_unique<Options>()) {
-  Options& o = *options_;
-  command_ = app.add_subcommand("plot", "A figure of Pc against d' for several K, with estimates from counts");
-  command_->add_option("-k,--k", o.k, "Comma-separated K values, one curve each")->type_name("LIST");
-  command_->add_option("-o,--output", o.output, "The figure's file: .svg, .pdf or .png")
+RegisteredCommand AddPlotCommand(CLI::App& app) {
+  auto options = std::make_shared<Options>();
+  Options& o = *options;
+  CLI::App* command = app.add_subcommand("plot", "A figure of Pc against d' for several K, with estimates from counts");
+  command->add_option("-k,--k", o.k, "Comma-separated K values, one curve each")->type_name("LIST");
+  command->add_option("-o,--output", o.output, "The figure's file: .svg, .pdf or .png")
       ->required()
       ->type_name("FILE");
-  command_->add_option("--dprime", o.dprime, "The d' axis, start:stop")
+  command->add_option("--dprime", o.dprime, "The d' axis, start:stop")
       ->type_name("RANGE")
       ->capture_default_str();
-  command_->add_option("--pc", o.pc, "The Pc axis, start:stop within 0:1")
+  command->add_option("--pc", o.pc, "The Pc axis, start:stop within 0:1")
       ->type_name("RANGE")
       ->capture_default_str();
-  command_->add_flag("--invert", o.invert, "Draw d' against Pc instead");
-  command_->add_option("--data", o.data,
+  command->add_flag("--invert", o.invert, "Draw d' against Pc instead");
+  command->add_option("--data", o.data,
                        "Draw the estimates of a CSV/TSV file of k,correct,trials[,label] ('-' for standard input)")
       ->type_name("FILE");
-  command_->add_option("--level", o.level, "Confidence level of the intervals")
+  command->add_option("--level", o.level, "Confidence level of the intervals")
       ->type_name("LEVEL")
       ->capture_default_str();
-  command_->add_option("--ci", o.ci, "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)")
+  command->add_option("--ci", o.ci, "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)")
       ->type_name("METHOD")
       ->check(CLI::IsMember({"exact", "lr"}))
       ->capture_default_str();
-  command_->add_option("--title", o.title, "A title above the figure")->type_name("TEXT");
-  command_->add_option("--font-size", o.fontSize, "Text size in points at the figure's size")
+  command->add_option("--title", o.title, "A title above the figure")->type_name("TEXT");
+  command->add_option("--font-size", o.fontSize, "Text size in points at the figure's size")
       ->type_name("PT")
       ->capture_default_str();
-  command_->add_option("--size", o.size, "Width and height in pixels")
+  command->add_option("--size", o.size, "Width and height in pixels")
       ->type_name("WxH")
       ->capture_default_str();
-  command_->footer(kPlotFooter);
+  command->footer(kPlotFooter);
+  return {command, [command, options](const Io& io) { return RunPlot(*command, *options, io); }};
 }
 
-PlotCommand::~PlotCommand() = default;
+namespace {
 
-int PlotCommand::Run(const Io& io) const {
-  const Options& o = *options_;
+int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
   mafc::plot::FigureSpec spec;
-  const bool hasK = command_->count("-k") > 0;
-  const bool hasData = command_->count("--data") > 0;
+  const bool hasK = command.count("-k") > 0;
+  const bool hasData = command.count("--data") > 0;
   if (!hasK && !hasData) {
     throw UsageError("Give the K of the curves with -k (such as -k 2,4,8), or data with --data.");
   }
@@ -273,7 +278,7 @@ int PlotCommand::Run(const Io& io) const {
   }
   if (!(o.level > 0 && o.level < 1)) {
     throw UsageError("--level: the confidence level must lie strictly between 0 and 1; it is " +
-                     Trimmed(command_->get_option("--level")->as<std::string>()) + ".");
+                     Trimmed(command.get_option("--level")->as<std::string>()) + ".");
   }
 
   int failed = 0;
@@ -302,5 +307,7 @@ int PlotCommand::Run(const Io& io) const {
   }
   return failed > 0 ? kExitSomeFailed : kExitOk;
 }
+
+}  // namespace
 
 }  // namespace MafcCli

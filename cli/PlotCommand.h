@@ -4,30 +4,18 @@
 // others never touch Qt.
 #pragma once
 
-#include <CLI/CLI.hpp>
-#include <memory>
+#include "cli/Command.h"
 
-#include "cli/CommandLine.h"
+namespace CLI {
+class App;
+}
 
 namespace MafcCli {
 
-class PlotCommand {
- public:
-  // Adds the `plot` subcommand and its options to `app`.
-  explicit PlotCommand(CLI::App& app);
-  ~PlotCommand();
-
-  CLI::App* Subcommand() const { return command_; }
-
-  // Draws and writes the figure.  Returns 0, or 1 when some data rows could
-  // not be drawn (they are named on io.err; the others are drawn).  Throws
-  // UsageError when nothing could be written.
-  int Run(const Io& io) const;
-
- private:
-  struct Options;
-  std::unique_ptr<Options> options_;
-  CLI::App* command_ = nullptr;
-};
+// Adds the `plot` subcommand and its options to `app`.  Its run draws and
+// writes the figure and returns 0, or 1 when some data rows could not be
+// drawn (they are named on io.err; the others are drawn); it throws
+// UsageError when nothing could be written.
+RegisteredCommand AddPlotCommand(CLI::App& app);
 
 }  // namespace MafcCli

@@ -14,6 +14,7 @@
 
 #include "cli/Conversion.h"
 #include "cli/DelimitedText.h"
+#include "cli/InputText.h"
 #include "cli/UsageError.h"
 #include "plot/Figure.h"
 #include "stats/Estimate.h"

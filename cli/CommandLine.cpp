@@ -21,6 +21,9 @@
 #include "cli/InputText.h"
 #include "cli/ParallelFor.h"
 #include "cli/PowerCommand.h"
+#ifdef MAFC_HAVE_PLOT
+#include "cli/PlotCommand.h"
+#endif
 #include "cli/Table.h"
 #include "cli/UsageError.h"
 
@@ -220,6 +223,9 @@ int ParseAndRun(int argc, const char* const* argv, const Io& io) {
       AddTableCommand(app),
       AddEstimateCommand(app),
       AddPowerCommand(app),
+#ifdef MAFC_HAVE_PLOT
+      AddPlotCommand(app),
+#endif
   };
 
   // Left to the parser, a mistyped command would only be reported as a

@@ -33,11 +33,12 @@ class CorrectIntegrand {
             -1.0 - n_ * r * (x + r)};
   }
 
-  void Node(double x, double* logF, double* logW) const {
-    const NormalLogTails t = LogNormalTails(x);
-    *logF = LogNormalPdf(x - d_) + n_ * t.logCdf;
-    *logW = logN_ + LogNormalPdf(x) - t.logCdf;
+  // f(x)/e^peak at a quadrature node.
+  double Scaled(double x, double peak) const {
+    return std::exp(LogNormalPdf(x - d_) + n_ * LogNormalCdf(x) - peak);
   }
+  // ∂p/∂d = (x − d) p: the slope from the same nodes.
+  double Weight(double x) const { return x - d_; }
 
  private:
   double n_, logN_, d_;
@@ -60,13 +61,14 @@ class ErrorIntegrand {
             -1.0 - w * (u - x - r)};
   }
 
-  void Node(double x, double* logF, double* logW) const {
+  double Scaled(double x, double peak) const {
     const NormalLogTails t = LogNormalTails(x);
     const double logP = n_ * t.logCdf;
     const double logS = LogOneMinusPower(t, logP);
-    *logF = LogNormalPdf(x - d_) + logS;
-    *logW = logN_ + LogNormalPdf(x) - t.logCdf + logP - logS;
+    return std::exp(LogNormalPdf(x - d_) + logS - peak);
   }
+  // −∂e/∂d = (d − x) e.
+  double Weight(double x) const { return d_ - x; }
 
  private:
   // log(1 − Φ^n) given log Φ^n.

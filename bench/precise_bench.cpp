@@ -1,12 +1,14 @@
 // The precise engine against the window's model on the same grid: K in
 // {2, 3, 4, 10, 100, 1000, 10^6} times a spread of d' (and the Pc values of
 // those points for the inverse).  Each point is timed on its own, warm (the
-// window's node cache filled by the earlier iterations); the figure is the
-// median over the points, per call, and the ratio window / precise.
+// window's node cache filled by the earlier iterations), in CPU time of the
+// calling thread, so that other work on a shared machine does not count; the
+// figure is the median over the points, per call, and the ratio window /
+// precise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <vector>
 
@@ -36,17 +38,22 @@ const std::vector<Point>& Grid() {
 // Times call(point) for every point of the grid in each iteration; a call
 // returning false (the window cannot bracket that Pc) leaves its point out.
 // Reports the median over the points of the mean time per call.
+double ThreadCpuMicroseconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
 template <class Call>
 double TimeGrid(benchmark::State& state, Call call) {
-  using Clock = std::chrono::steady_clock;
   const std::vector<Point>& grid = Grid();
   std::vector<double> total(grid.size(), 0.0);
   std::vector<bool> counted(grid.size(), true);
   for (auto _ : state)
     for (std::size_t i = 0; i < grid.size(); ++i) {
-      const auto start = Clock::now();
+      const double start = ThreadCpuMicroseconds();
       const bool ok = call(grid[i]);
-      total[i] += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      total[i] += ThreadCpuMicroseconds() - start;
       if (!ok) counted[i] = false;
     }
   std::vector<double> perCall;

@@ -51,7 +51,7 @@ class ErrorIntegrand {
   LogLocal At(double x) const {
     const NormalLogTails t = LogNormalTails(x);
     const double logP = n_ * t.logCdf;
-    const double logS = LogOneMinusPower(t, logP);
+    const double logS = LogOneMinusPower(t, logP, x);
     const double logR = LogNormalPdf(x) - t.logCdf;
     const double r = std::exp(logR);
     const double w = std::exp(logN_ + logR + logP - logS);  // −(log S)'
@@ -61,24 +61,34 @@ class ErrorIntegrand {
             -1.0 - w * (u - x - r)};
   }
 
+  // Here 1 − Φ^n is formed directly and multiplies the scaled density,
+  // which saves the logarithm of it at every node.
   double Scaled(double x, double peak) const {
-    const NormalLogTails t = LogNormalTails(x);
-    const double logP = n_ * t.logCdf;
-    const double logS = LogOneMinusPower(t, logP);
-    return std::exp(LogNormalPdf(x - d_) + logS - peak);
+    const double logDensity = LogNormalPdf(x - d_) - peak;
+    if (x > kOneMinusPowerIsNQFrom)
+      return std::exp(logDensity + logN_ + LogNormalTails(x).logSf);
+    const double logP = n_ * LogNormalCdf(x);
+    const double s = logP < -0.69314718055994531 ? 1.0 - std::exp(logP)
+                                                 : -std::expm1(logP);
+    // e^logDensity may exceed the double range only where 1 − Φ^n is tiny.
+    if (logDensity > 700.0) return std::exp(logDensity + std::log(s));
+    return std::exp(logDensity) * s;
   }
   // −∂e/∂d = (d − x) e.
   double Weight(double x) const { return d_ - x; }
 
  private:
+  // Beyond x = 37, Q(x) < 1e−300 and n log Φ = −nQ would lose digits to
+  // subnormals; 1 − (1 − Q)^n = nQ (1 + O(nQ)) to the last bit there.
+  static constexpr double kOneMinusPowerIsNQFrom = 37.0;
+
   // log(1 − Φ^n) given log Φ^n.
-  double LogOneMinusPower(const NormalLogTails& t, double logP) const {
+  double LogOneMinusPower(const NormalLogTails& t, double logP, double x) const {
     if (logP < -0.69314718055994531) return std::log1p(-std::exp(logP));
+    if (x > kOneMinusPowerIsNQFrom) return logN_ + t.logSf;
     // Φ^n ≥ 1/2: n log Φ = n log1p(−Q) is exact to rounding while Q is a
     // normal double, and −expm1 keeps it.
-    if (t.logSf > -690.0) return std::log(-std::expm1(logP));
-    // Q < 1e−300: 1 − (1 − Q)^n = nQ (1 + O(nQ)) to the last bit.
-    return logN_ + t.logSf;
+    return std::log(-std::expm1(logP));
   }
 
   double n_, logN_, d_;

@@ -49,6 +49,10 @@ inline constexpr double kDrop = 46.0;
 // 1e−15 on the sharpest shapes met (large K near the noises' maximum).
 inline constexpr double kWidths = 2.5;
 inline constexpr unsigned kOrder = 20;
+// A panel starting e^−18 below the peak holds less than 1e−7 of the
+// integral; a 10-point rule keeps it to 1e−8 of itself, and saves nodes.
+inline constexpr double kFarDrop = 18.0;
+inline constexpr unsigned kFarOrder = 10;
 
 inline double LocalWidth(const LogLocal& p) {
   return 1.0 / std::sqrt(-std::min(p.curvature, -1.0));
@@ -105,14 +109,14 @@ double FindEnd(const F& f, double mode, const LogLocal& atMode, int direction) {
 }
 
 // Gauss–Legendre sums over [a, b] of f e^−peak and of the same times w.
-template <class F>
+template <unsigned Order, class F>
 void AddPanel(const F& f, double a, double b, double peak, double* sum,
               double* weightedSum) {
-  using Rule = boost::math::quadrature::gauss<double, kOrder>;
+  using Rule = boost::math::quadrature::gauss<double, Order>;
   const auto& t = Rule::abscissa();
   const auto& wt = Rule::weights();
   // Boost stores the non-negative abscissae; for an even order none is 0.
-  static_assert(kOrder % 2 == 0);
+  static_assert(Order % 2 == 0);
   const double half = 0.5 * (b - a);
   const double mid = 0.5 * (a + b);
   for (std::size_t i = 0; i < t.size(); ++i)
@@ -137,23 +141,29 @@ LogIntegrals IntegrateLogConcave(const F& f, double start, double kink) {
   for (int direction : {-1, 1}) {
     const double end = FindEnd(f, mode, atMode, direction);
     double x = mode;
+    LogLocal atX = atMode;
     double width = LocalWidth(atMode);
     for (int panel = 0; panel < 64; ++panel) {
       double next = x + direction * kWidths * width;
       // No sliver of a panel before the end.
       if (direction * (end - next) <= 0.5 * kWidths * width) next = end;
       if (direction * (kink - x) > 0 && direction * (next - kink) > 0) next = kink;
-      double widthNext = LocalWidth(f.At(next));
-      if (widthNext < 0.5 * width) {
+      LogLocal atNext = f.At(next);
+      if (LocalWidth(atNext) < 0.5 * width) {
         // Narrowing outward: the panel takes the width of its far end.
-        next = x + direction * kWidths * widthNext;
+        next = x + direction * kWidths * LocalWidth(atNext);
         if (direction * (end - next) < 0) next = end;
-        widthNext = LocalWidth(f.At(next));
+        atNext = f.At(next);
       }
-      AddPanel(f, std::min(x, next), std::max(x, next), peak, &sum, &weightedSum);
+      const double a = std::min(x, next), b = std::max(x, next);
+      if (peak - atX.value > kFarDrop)
+        AddPanel<kFarOrder>(f, a, b, peak, &sum, &weightedSum);
+      else
+        AddPanel<kOrder>(f, a, b, peak, &sum, &weightedSum);
       if (next == end) break;
       x = next;
-      width = widthNext;
+      atX = atNext;
+      width = LocalWidth(atNext);
     }
   }
   return {peak + std::log(sum), peak + std::log(std::max(weightedSum, 0.0))};

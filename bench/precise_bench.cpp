@@ -35,25 +35,28 @@ const std::vector<Point>& Grid() {
   return grid;
 }
 
-// Times call(point) for every point of the grid in each iteration; a call
-// returning false (the window cannot bracket that Pc) leaves its point out.
-// Reports the median over the points of the mean time per call.
 double ThreadCpuMicroseconds() {
   timespec t;
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
 }
 
+// Times call(point) for every point of the grid in each iteration, `repeat`
+// calls in a row between two readings of the clock (reading the thread's CPU
+// clock is a system call of about a microsecond); a call returning false
+// (the window cannot bracket that Pc) leaves its point out.  Reports the
+// median over the points of the mean time per call.
 template <class Call>
-double TimeGrid(benchmark::State& state, Call call) {
+double TimeGrid(benchmark::State& state, int repeat, Call call) {
   const std::vector<Point>& grid = Grid();
   std::vector<double> total(grid.size(), 0.0);
   std::vector<bool> counted(grid.size(), true);
   for (auto _ : state)
     for (std::size_t i = 0; i < grid.size(); ++i) {
       const double start = ThreadCpuMicroseconds();
-      const bool ok = call(grid[i]);
-      total[i] += ThreadCpuMicroseconds() - start;
+      bool ok = true;
+      for (int r = 0; r < repeat; ++r) ok = call(grid[i]) && ok;
+      total[i] += (ThreadCpuMicroseconds() - start) / repeat;
       if (!ok) counted[i] = false;
     }
   std::vector<double> perCall;
@@ -72,7 +75,7 @@ double TimeGrid(benchmark::State& state, Call call) {
 double gPreciseEvaluate = 0, gWindowPc = 0, gPreciseDPrime = 0, gWindowDPrime = 0;
 
 void BM_PreciseEvaluate(benchmark::State& state) {
-  gPreciseEvaluate = TimeGrid(state, [](const Point& p) {
+  gPreciseEvaluate = TimeGrid(state, 32, [](const Point& p) {
     benchmark::DoNotOptimize(mafc::precise::Evaluate(p.k, p.dprime));
     return true;
   });
@@ -80,7 +83,7 @@ void BM_PreciseEvaluate(benchmark::State& state) {
 BENCHMARK(BM_PreciseEvaluate)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPcFromDPrime(benchmark::State& state) {
-  gWindowPc = TimeGrid(state, [](const Point& p) {
+  gWindowPc = TimeGrid(state, 4, [](const Point& p) {
     benchmark::DoNotOptimize(UCalcPc::PcFromDPrime(p.k, p.dprime));
     return true;
   });
@@ -88,7 +91,7 @@ void BM_WindowPcFromDPrime(benchmark::State& state) {
 BENCHMARK(BM_WindowPcFromDPrime)->Unit(benchmark::kMillisecond);
 
 void BM_PreciseDPrime(benchmark::State& state) {
-  gPreciseDPrime = TimeGrid(state, [](const Point& p) {
+  gPreciseDPrime = TimeGrid(state, 8, [](const Point& p) {
     benchmark::DoNotOptimize(mafc::precise::DPrime(p.k, p.pc));
     return true;
   });
@@ -96,7 +99,7 @@ void BM_PreciseDPrime(benchmark::State& state) {
 BENCHMARK(BM_PreciseDPrime)->Unit(benchmark::kMillisecond);
 
 void BM_WindowDPrimeFromPcByScan(benchmark::State& state) {
-  gWindowDPrime = TimeGrid(state, [](const Point& p) {
+  gWindowDPrime = TimeGrid(state, 1, [](const Point& p) {
     const auto r = DPrimeSearch::DPrimeFromPcByScan(p.k, p.pc);
     benchmark::DoNotOptimize(r.dPrime);
     return r.outcome == DPrimeSearch::Outcome::Solved;

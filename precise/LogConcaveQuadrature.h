@@ -7,7 +7,7 @@
 // mode of f is found by safeguarded Newton steps on (log f)'; on each side
 // the end is where f has fallen e^−46 ≈ 1e−20 below its peak (Newton on
 // log f from outside: concavity keeps every step outside).  Between mode and
-// end, 20-point Gauss–Legendre panels walk outward, each 2.5 local widths
+// end, 20-point Gauss–Legendre panels walk outward, each two local widths
 // σ = 1/√(−(log f)'') long, measured where the panel starts and, if the
 // integrand narrows outward (the steep edge at large K), where it ends.  A
 // panel also stops at the `kink`, where the noises' maximum makes the
@@ -17,7 +17,6 @@
 //
 // Accuracy: against mpmath at 45 digits the integrals are within 1e−14
 // relative over K = 2 … 2^31 − 1 and d' = −20 … 40 (tests/precise).
-// Cost: about 170 integrand values and 19 derivative evaluations.
 #pragma once
 
 #include <algorithm>
@@ -45,13 +44,16 @@ namespace quadrature {
 // The integrand beyond e^−46 of its peak adds less than 1e−19 of the
 // integral, with room for the linear weight.
 inline constexpr double kDrop = 46.0;
-// Panel length in local widths, and the Gauss–Legendre order: 2.5 and 20 keep
-// 1e−15 on the sharpest shapes met (large K near the noises' maximum).
-inline constexpr double kWidths = 2.5;
+// Panel length in local widths, and the Gauss–Legendre order: 2 and 20 keep
+// the integrals within 1e−14 on the sharpest shapes met (large K near the
+// noises' maximum); 2.5 widths already lose that at K = 10^8.
+inline constexpr double kWidths = 2.0;
 inline constexpr unsigned kOrder = 20;
 // A panel starting e^−18 below the peak holds less than 1e−7 of the
-// integral; a 10-point rule keeps it to 1e−8 of itself, and saves nodes.
+// integral; a 10-point rule over four local widths keeps it to 1e−8 of
+// itself (a Gaussian from 3σ to 6σ: 6e−12), and saves nodes.
 inline constexpr double kFarDrop = 18.0;
+inline constexpr double kFarWidths = 4.0;
 inline constexpr unsigned kFarOrder = 10;
 
 inline double LocalWidth(const LogLocal& p) {
@@ -144,19 +146,22 @@ LogIntegrals IntegrateLogConcave(const F& f, double start, double kink) {
     LogLocal atX = atMode;
     double width = LocalWidth(atMode);
     for (int panel = 0; panel < 64; ++panel) {
-      double next = x + direction * kWidths * width;
+      // Far out, where a panel needs only 1e−8 of itself, twice as long.
+      const bool far = peak - atX.value > kFarDrop;
+      const double widths = far ? kFarWidths : kWidths;
+      double next = x + direction * widths * width;
       // No sliver of a panel before the end.
-      if (direction * (end - next) <= 0.5 * kWidths * width) next = end;
+      if (direction * (end - next) <= 0.5 * widths * width) next = end;
       if (direction * (kink - x) > 0 && direction * (next - kink) > 0) next = kink;
       LogLocal atNext = f.At(next);
       if (LocalWidth(atNext) < 0.5 * width) {
         // Narrowing outward: the panel takes the width of its far end.
-        next = x + direction * kWidths * LocalWidth(atNext);
+        next = x + direction * widths * LocalWidth(atNext);
         if (direction * (end - next) < 0) next = end;
         atNext = f.At(next);
       }
       const double a = std::min(x, next), b = std::max(x, next);
-      if (peak - atX.value > kFarDrop)
+      if (far)
         AddPanel<kFarOrder>(f, a, b, peak, &sum, &weightedSum);
       else
         AddPanel<kOrder>(f, a, b, peak, &sum, &weightedSum);

@@ -12,6 +12,7 @@ namespace MafcCli {
 
 struct TableSettings {
   Direction direction = Direction::ToDPrime;  // --pc gives d', --dprime Pc
+  Model model = Model::Precise;
   std::string kList;      // "2,3,4,8"
   std::string valueList;  // "0.5:0.99:0.01" or "0,0.5,1"
   bool csv = false;
@@ -20,11 +21,15 @@ struct TableSettings {
   bool showProgress = false;
 };
 
-// Cells outside the range the Pc → d' search can bracket are marked "-" in
-// text (with a legend) and "NA" in CSV; they are part of a table, not
-// failures.  A cell the model cannot compute is marked "error", its sentence
+// The most cells one table may have (values × K), checked before any is
+// computed.
+inline constexpr std::size_t kMaxTableCells = 1000000;
+
+// With the window's model, cells outside the range the Pc → d' search can
+// bracket are marked "-" in text (with a legend) and "NA" in CSV; they are
+// part of a table, not failures (the precise engine converts every Pc).  A cell the model cannot compute is marked "error", its sentence
 // goes to `err` and the status is 1.  Throws UsageError for a bad K or value
-// list.
+// list, or a table of more than kMaxTableCells cells.
 int PrintTable(const TableSettings& settings, std::ostream& out,
                std::ostream& err);
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -19,8 +20,16 @@ namespace mafc_fuzz {
   std::abort();
 }
 
-inline void Check(bool holds, const std::string& what) {
-  if (!holds) Fail(what);
+// `what` is a text, or a function making one: a message quoting a 100 kB
+// input is then only built when the check fails.
+template <class What>
+void Check(bool holds, What&& what) {
+  if (holds) return;
+  if constexpr (std::is_invocable_v<What>) {
+    Fail(what());
+  } else {
+    Fail(std::string(what));
+  }
 }
 
 struct CommandResult {
@@ -50,16 +59,22 @@ inline CommandResult RunMafc(const std::vector<std::string>& args,
 
 // The promises every command keeps, whatever it was given: an exit status of
 // 0, 1 or 2; a reason on stderr whenever it is not 0; nothing on stdout after
-// a usage error; and no exception that reached the last-resort handler.
-inline void CheckCommandContract(const CommandResult& r, const std::string& what) {
+// a usage error; and no exception that reached the last-resort handler.  That
+// handler's words can also come back from an input that holds them (messages
+// quote the input), so `input` is what the command was given, all of it.
+inline void CheckCommandContract(const CommandResult& r, const std::string& input,
+                                 const std::string& what) {
   Check(r.status >= 0 && r.status <= 2,
-        what + ": exit status " + std::to_string(r.status));
-  Check(r.status == 0 || !r.err.empty(),
-        what + ": status " + std::to_string(r.status) + " with nothing on stderr");
-  Check(r.status != 2 || r.out.empty(),
-        what + ": a usage error after writing results: " + r.out.substr(0, 200));
-  Check(r.err.find("internal error") == std::string::npos,
-        what + ": " + r.err);
+        [&] { return what + ": exit status " + std::to_string(r.status); });
+  Check(r.status == 0 || !r.err.empty(), [&] {
+    return what + ": status " + std::to_string(r.status) + " with nothing on stderr";
+  });
+  Check(r.status != 2 || r.out.empty(), [&] {
+    return what + ": a usage error after writing results: " + r.out.substr(0, 200);
+  });
+  Check(r.err.find("internal error") == std::string::npos ||
+            input.find("internal error") != std::string::npos,
+        [&] { return what + ": " + r.err.substr(0, 500); });
 }
 
 }  // namespace mafc_fuzz

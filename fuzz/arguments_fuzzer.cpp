@@ -61,6 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (text.empty()) args.clear();
 
   const auto result = mafc_fuzz::RunMafc(args, "0.5\n1\n");
-  mafc_fuzz::CheckCommandContract(result, "arguments");
+  mafc_fuzz::CheckCommandContract(result, text, "arguments");
   return 0;
 }

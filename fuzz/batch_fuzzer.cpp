@@ -34,6 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   args.insert(args.end(), {"--digits", kDigits[settings >> 5]});
 
   const auto result = mafc_fuzz::RunMafc(args, input);
-  mafc_fuzz::CheckCommandContract(result, "batch");
+  mafc_fuzz::CheckCommandContract(result, input, "batch");
   return 0;
 }

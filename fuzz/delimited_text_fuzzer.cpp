@@ -34,7 +34,7 @@ void CheckEncodedFieldReadsBack(const std::string& field) {
   const auto records = MafcCli::SplitRecords(encoded, ',');
   Check(records.size() == 1 && records[0].fields.size() == 1 &&
             records[0].fields[0] == field && !records[0].unterminatedQuote,
-        "field written as " + encoded + " does not read back");
+        [&] { return "field written as " + encoded + " does not read back"; });
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ using mafc_fuzz::Check;
 // so flags raised inside them would be blamed on the model.
 void CheckNoFlags(const std::string& step) {
   const int raised = std::fetestexcept(FE_ALL_EXCEPT);
-  Check(raised == 0, step + " left floating-point flags " + std::to_string(raised));
+  Check(raised == 0,
+        [&] { return step + " left floating-point flags " + std::to_string(raised); });
 }
 
 std::string Display(Extended value, int precision, char separator) {
@@ -47,7 +48,8 @@ bool ReadFloat(const std::string& text, char separator, Extended& value) {
     return false;
   }
   CheckNoFlags("StrToFloat");
-  Check(std::isfinite(value), "StrToFloat accepted '" + text + "' as a non-finite value");
+  Check(std::isfinite(value),
+        [&] { return "StrToFloat accepted '" + text + "' as a non-finite value"; });
   return true;
 }
 
@@ -61,12 +63,13 @@ void CheckDisplayReadsBack(Extended value, char separator) {
     Extended again = 0;
     if (!ReadFloat(shown, separator, again)) {
       Check(std::fabs(value) > 1.18e4932L,
-            "displayed text '" + shown + "' is not accepted by StrToFloat");
+            [&] { return "displayed text '" + shown + "' is not accepted by StrToFloat"; });
       continue;
     }
     if (precision == 18) {
-      Check(Display(again, 18, separator) == shown,
-            "'" + shown + "' reads back as " + Display(again, 18, separator));
+      const std::string shownAgain = Display(again, 18, separator);
+      Check(shownAgain == shown,
+            [&] { return "'" + shown + "' reads back as " + shownAgain; });
     }
   }
 }
@@ -80,7 +83,7 @@ void FuzzInteger(const std::string& text) {
   }
   const std::string decimal = std::to_string(value);
   Check(UNumText::StrToInt(decimal) == value,
-        "'" + text + "' gave " + decimal + ", which does not read back");
+        [&] { return "'" + text + "' gave " + decimal + ", which does not read back"; });
 }
 
 }  // namespace

@@ -35,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         list.find(':') != std::string::npos;
   for (std::size_t i = 0; i < values.size(); ++i) {
     Check(read(values[i].text) == values[i].value,
-          "value " + values[i].text + " is not what its text reads as");
+          [&] { return "value " + values[i].text + " is not what its text reads as"; });
     if (oneRange && i > 0) {
       Check(values[i - 1].value < values[i].value,
-            "range values do not increase at " + values[i].text);
+            [&] { return "range values do not increase at " + values[i].text; });
     }
   }
   return 0;

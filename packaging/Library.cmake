@@ -1,0 +1,136 @@
+# The C++ library as another program sees it once installed: the precise
+# engine and the statistics as static libraries, their public headers under
+# include/mafc (so #include "precise/Precise.h" reads as it does here), the
+# CMake package mafc (find_package(mafc) gives mafc::mafc, or mafc::precise
+# and mafc::stats alone) and the pkg-config module mafc.
+#
+# The calculator's model (mafc_core) is not installed: its interface is the
+# window's, with module variables and preconditions left to the caller; the
+# precise engine is the library for other programs.
+include(CMakePackageConfigHelpers)
+
+set(MAFC_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/mafc)
+set(MAFC_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/mafc)
+
+# Installs the given headers and every project header they include, so that
+# an installed header never names one that is missing.
+function(mafc_install_headers)
+  set(pending ${ARGN})
+  set(found)
+  while(pending)
+    list(POP_FRONT pending header)
+    if(header IN_LIST found)
+      continue()
+    endif()
+    list(APPEND found ${header})
+    set(path ${PROJECT_SOURCE_DIR}/${header})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${path})
+    file(STRINGS ${path} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE ".*\"([^\"]+)\".*" "\\1" included "${line}")
+      list(APPEND pending ${included})
+    endforeach()
+  endwhile()
+  foreach(header IN LISTS found)
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${PROJECT_SOURCE_DIR}/${header}
+      DESTINATION ${MAFC_INSTALL_INCLUDEDIR}/${folder})
+  endforeach()
+endfunction()
+
+# Exports a library as mafc::<name>.  Its include directory is declared for
+# the source tree, which does not exist where the library is installed: that
+# part is kept for the build only, and the installed copy points at
+# include/mafc instead.
+function(mafc_export_library target name)
+  get_target_property(dirs ${target} INTERFACE_INCLUDE_DIRECTORIES)
+  if(dirs)
+    set(build_only)
+    foreach(dir IN LISTS dirs)
+      if(dir MATCHES "^\\$<")
+        list(APPEND build_only "${dir}")
+      else()
+        list(APPEND build_only "$<BUILD_INTERFACE:${dir}>")
+      endif()
+    endforeach()
+    set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${build_only}")
+  endif()
+  # A private header-only dependency (Boost.Math) reaches the link interface
+  # of a static library as $<LINK_ONLY:...> although there is nothing in it to
+  # link: kept for the build only, so that using the installed library does
+  # not require that package.  (Named, not inspected: the imported target
+  # belongs to the folder that found Boost.)
+  get_target_property(uses ${target} INTERFACE_LINK_LIBRARIES)
+  if(uses)
+    list(TRANSFORM uses REPLACE "^\\$<LINK_ONLY:(Boost::headers|Boost::boost)>$"
+      "$<LINK_ONLY:$<BUILD_INTERFACE:\\1>>")
+    set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES "${uses}")
+  endif()
+  set_property(TARGET ${target} PROPERTY EXPORT_NAME ${name})
+  install(TARGETS ${target} EXPORT mafcTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    INCLUDES DESTINATION ${MAFC_INSTALL_INCLUDEDIR})
+  add_dependencies(mafc_installables ${target})
+endfunction()
+
+# Libraries in link order (a library before those it uses).
+set(libraries)
+if(TARGET mafc_stats)
+  mafc_export_library(mafc_stats stats)
+  mafc_install_headers(stats/Estimate.h stats/Power.h)
+  list(APPEND libraries mafc_stats)
+endif()
+if(TARGET mafc_precise)
+  mafc_export_library(mafc_precise precise)
+  mafc_install_headers(precise/Precise.h)
+  list(APPEND libraries mafc_precise)
+endif()
+if(NOT libraries)
+  return()
+endif()
+
+# mafc::mafc: all of the library.
+add_library(mafc_library INTERFACE)
+target_link_libraries(mafc_library INTERFACE ${libraries})
+set_property(TARGET mafc_library PROPERTY EXPORT_NAME mafc)
+install(TARGETS mafc_library EXPORT mafcTargets)
+
+# What the libraries need from other packages at link time, for the package
+# file to find first.  Only the libraries' own usage requirements count.
+set(MAFC_FIND_DEPENDENCIES "")
+set(MAFC_PC_PRIVATE "")
+foreach(target IN LISTS libraries)
+  get_target_property(uses ${target} INTERFACE_LINK_LIBRARIES)
+  list(FILTER uses EXCLUDE REGEX "BUILD_INTERFACE")
+  if(uses MATCHES "Boost::" AND NOT MAFC_FIND_DEPENDENCIES MATCHES "Boost")
+    string(APPEND MAFC_FIND_DEPENDENCIES "find_dependency(Boost CONFIG)\n")
+  endif()
+  if(uses MATCHES "Threads::" AND NOT MAFC_FIND_DEPENDENCIES MATCHES "Threads")
+    string(APPEND MAFC_FIND_DEPENDENCIES "find_dependency(Threads)\n")
+    string(APPEND MAFC_PC_PRIVATE " -pthread")
+  endif()
+endforeach()
+
+install(EXPORT mafcTargets NAMESPACE mafc:: DESTINATION ${MAFC_INSTALL_CMAKEDIR})
+configure_package_config_file(mafcConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/mafcConfig.cmake
+  INSTALL_DESTINATION ${MAFC_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/mafcConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES
+  ${CMAKE_CURRENT_BINARY_DIR}/mafcConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/mafcConfigVersion.cmake
+  DESTINATION ${MAFC_INSTALL_CMAKEDIR})
+
+# pkg-config: the prefix is found from the .pc file's own place, so the same
+# file works under /usr, /usr/local or cmake --install --prefix anywhere.
+file(RELATIVE_PATH MAFC_PC_TO_PREFIX
+  /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" MAFC_PC_TO_PREFIX "${MAFC_PC_TO_PREFIX}")
+set(MAFC_PC_LIBS "")
+foreach(target IN LISTS libraries)
+  string(APPEND MAFC_PC_LIBS " -l${target}")
+endforeach()
+configure_file(mafc.pc.in ${CMAKE_CURRENT_BINARY_DIR}/mafc.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/mafc.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -1,0 +1,129 @@
+"""Makes a program's man page with help2man from its own --help, so that the
+page never says anything the program does not, and writes it gzipped (-9n,
+no name or time stamp: the same bytes on every build).
+
+For a program with commands (mafc), each command's help is run through
+help2man too and its body set under COMMANDS, one subsection per command, in
+the order `mafc --help` lists them.  A line "Exit status: ..." of the help
+becomes the EXIT STATUS section.
+
+  make_man_page.py --program PATH --name TEXT [--include FILE]...
+                   [--commands] --output PAGE.1.gz
+"""
+
+import argparse
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import cli_help  # noqa: E402
+
+
+def help2man(program, name, help_option="--help", includes=()):
+    command = ["help2man", "--no-info", "--section=1", f"--name={name}",
+               f"--help-option={help_option}", "--version-option=--version"]
+    command += [f"--include={path}" for path in includes]
+    result = subprocess.run(command + [program], capture_output=True, text=True,
+                            env={**os.environ, "LC_ALL": "C.UTF-8"})
+    if result.returncode != 0 or not result.stdout:
+        raise SystemExit(f"help2man failed on {program} {help_option}:\n"
+                         f"{result.stderr}")
+    return result.stdout
+
+
+def command_subsection(program, command):
+    """A command's help as roff under COMMANDS: its usage line as the
+    subsection heading, help2man's sections turned into bold paragraph
+    headings (a man page has only two levels of headings)."""
+    usage = re.search(r"^Usage: (.*)$", command.help, re.M)
+    heading = usage.group(1) if usage else f"mafc {command.name}"
+    page = help2man(program, command.summary, f"{command.name} --help")
+    body = page.split(".SH DESCRIPTION\n", 1)[1]
+    examples = cli_help.blocks(command.help).get("Examples")
+    lines = [f'.SS "{escape(heading)}"']
+    in_examples = False
+    for line in body.splitlines():
+        match = re.match(r'^\.S[HS] "?(.*?)"?$', line)
+        if match:
+            title = match.group(1).rstrip(":").capitalize()
+            lines += [".PP", f'.B "{title}:"']
+            in_examples = title == "Examples" and examples is not None
+            if in_examples:
+                lines += preformatted(examples)
+        elif not in_examples:
+            lines.append(line)
+    return "\n".join(lines)
+
+
+def preformatted(block):
+    """Lines kept as the help aligns them (help2man would join some of them
+    into one filled paragraph)."""
+    lines = [".RS", ".nf"]
+    for line in block:
+        text = escape(line.strip())
+        lines.append("\\&" + text if text.startswith((".", "'")) else text)
+    return lines + [".fi", ".RE"]
+
+
+def tidy(page):
+    """Undoes help2man taking numbers for options: "-2.5" is not an option
+    "-2", nor is the "-" of "=-.5" an argument name.  Drops the exit status
+    from the help's text once it has its own section."""
+    page = re.sub(r"\\fB\\-(\d+)\\fR", r"\\-\1", page)
+    page = page.replace(r"\fI\,\-\/\fR", r"\-")
+    # The exit status has a section of its own; not again where the help
+    # says it (up to the line that ends its sentence).
+    if ".SH \"EXIT STATUS\"" in page:
+        page = re.sub(r"^Exit status:(?:.*\n)*?.*\.\n", "", page, count=1,
+                      flags=re.M)
+    return page
+
+
+def escape(text):
+    """Text for a roff argument: backslashes and hyphens as roff wants them."""
+    return text.replace("\\", "\\e").replace("-", "\\-").replace('"', '\\(dq')
+
+
+def exit_status_section(help_text):
+    match = re.search(r"^Exit status:\s*(.*?\.)(?:\s|$)", help_text, re.M | re.S)
+    if not match:
+        return ""
+    return "[EXIT STATUS]\n" + escape(" ".join(match.group(1).split())) + "\n"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--name", required=True)
+    parser.add_argument("--include", action="append", default=[])
+    parser.add_argument("--commands", action="store_true")
+    parser.add_argument("--output", required=True)
+    args = parser.parse_args()
+
+    generated = exit_status_section(cli_help.run_help(args.program))
+    if args.commands:
+        _, commands = cli_help.read_program(args.program)
+        generated += "[COMMANDS]\n" + "\n".join(
+            command_subsection(args.program, c) for c in commands) + "\n"
+    with tempfile.NamedTemporaryFile("w", suffix=".h2m", delete=False) as f:
+        f.write(generated)
+        generated_path = f.name
+    try:
+        page = help2man(args.program, args.name,
+                        includes=[generated_path, *args.include])
+    finally:
+        os.unlink(generated_path)
+
+    # mtime=0 and no file name in the header: reproducible bytes (gzip -9n).
+    with open(args.output, "wb") as out:
+        with gzip.GzipFile(filename="", mode="wb", compresslevel=9,
+                           fileobj=out, mtime=0) as z:
+            z.write(tidy(page).encode("utf-8"))
+
+
+if __name__ == "__main__":
+    main()

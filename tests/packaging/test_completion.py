@@ -1,0 +1,62 @@
+"""Bash completion of mafc, run the way bash runs it: COMP_WORDS and
+COMP_CWORD set, the function called, COMPREPLY read back."""
+
+import os
+
+import pytest
+
+from conftest import BUILD_DIR, PACKAGING_BUILD_DIR, PARTS, run
+
+pytestmark = pytest.mark.skipif("mafc" not in PARTS, reason="mafc not built")
+
+SCRIPT = os.path.join(PACKAGING_BUILD_DIR, "completion", "mafc")
+MAFC = os.path.join(BUILD_DIR, "cli", "mafc")
+
+DRIVER = """
+source "$0"
+COMP_WORDS=("$@")
+COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+_mafc
+printf '%s\\n' "${COMPREPLY[@]}"
+"""
+
+
+def complete(*words, cwd=None):
+    result = run(["bash", "-c", DRIVER, SCRIPT, *words], cwd=cwd)
+    return sorted(filter(None, result.stdout.splitlines()))
+
+
+def commands():
+    text = run([MAFC, "--help"]).stdout
+    block = text.split("Subcommands:\n", 1)[1].split("\n\n", 1)[0]
+    return sorted(line.split()[0] for line in block.splitlines())
+
+
+def test_first_word_is_a_command_or_a_program_option():
+    assert complete("mafc", "") == commands()
+    assert complete("mafc", "ta") == ["table"]
+    assert complete("mafc", "--ver") == ["--version"]
+
+
+@pytest.mark.parametrize("words, expected", [
+    (["pc", "--i"], ["--input"]),
+    (["dprime", "-k", "3", "--d"], ["--digits"]),
+    (["table", "--c"], ["--csv"]),
+    (["table", "--i"], []),          # table reads no input file
+    (["pc", "-k", ""], []),          # a number to type
+    (["table", "--pc", ""], []),
+    (["nosuchcommand", "--"], []),
+])
+def test_options_of_the_command_being_typed(words, expected):
+    assert complete("mafc", *words) == expected
+
+
+@pytest.mark.parametrize("words", [
+    ["pc", "--input", "da"],
+    ["dprime", "-i", "da"],
+    ["pc", "--input", "=", "da"],    # --input=da: bash splits at "="
+])
+def test_file_names_after_input(words, tmp_path):
+    (tmp_path / "data.csv").write_text("k,dprime\n")
+    (tmp_path / "notes.txt").write_text("")
+    assert complete("mafc", *words, cwd=tmp_path) == ["data.csv"]

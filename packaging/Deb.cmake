@@ -14,13 +14,15 @@ set(CPACK_PACKAGE_NAME mafc)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "${MAFC_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_DESCRIPTION
-  "mafc converts between the sensitivity index d' and the proportion correct \
-Pc of a K-alternative forced-choice task under the equal-variance Gaussian \
-model of signal detection, and computes d' with its confidence interval, \
-tests and power from trial counts.  It provides the desktop calculator \
-mafc-calc, the command-line tool mafc, a Python module and a static C++ \
-library with a CMake package and a pkg-config file.")
+# The long description, wrapped as the control file wants it.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "mafc converts between the sensitivity index d' and the proportion correct"
+  "Pc of a K-alternative forced-choice task under the equal-variance Gaussian"
+  "model of signal detection, and estimates d' with its confidence interval,"
+  "the test against guessing and the power of an experiment from trial counts."
+  "It provides the desktop calculator mafc-calc, the command-line tool mafc,"
+  "a Python module, and a static C++ library with a CMake package and a"
+  "pkg-config file.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
@@ -35,7 +37,7 @@ if(TARGET mafc-calc)
   # The window's captions are Japanese; any CJK font will do.
   list(APPEND recommends "fonts-ipafont-gothic | fonts-noto-cjk")
 endif()
-if(TARGET mafc_python)
+if(TARGET _mafc)
   # The module is built for one CPython version (its file name says which).
   execute_process(
     COMMAND ${MAFC_PYTHON} -c "import sys; print('%d.%d' % sys.version_info[:2]); print('%d.%d' % (sys.version_info[0], sys.version_info[1] + 1))"

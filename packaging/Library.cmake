@@ -13,7 +13,8 @@ set(MAFC_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/mafc)
 set(MAFC_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/mafc)
 
 # Installs the given headers and every project header they include, so that
-# an installed header never names one that is missing.
+# an installed header never names one that is missing.  Sets
+# MAFC_HEADERS_USE_BOOST when one of them includes a Boost header.
 function(mafc_install_headers)
   set(pending ${ARGN})
   set(found)
@@ -31,11 +32,17 @@ function(mafc_install_headers)
       list(APPEND pending ${included})
     endforeach()
   endwhile()
+  set(uses_boost FALSE)
   foreach(header IN LISTS found)
     get_filename_component(folder ${header} DIRECTORY)
     install(FILES ${PROJECT_SOURCE_DIR}/${header}
       DESTINATION ${MAFC_INSTALL_INCLUDEDIR}/${folder})
+    file(STRINGS ${PROJECT_SOURCE_DIR}/${header} boost REGEX "#[ \t]*include[ \t]*<boost/")
+    if(boost)
+      set(uses_boost TRUE)
+    endif()
   endforeach()
+  set(MAFC_HEADERS_USE_BOOST ${uses_boost} PARENT_SCOPE)
 endfunction()
 
 # Exports a library as mafc::<name>.  Its include directory is declared for
@@ -55,13 +62,15 @@ function(mafc_export_library target name)
     endforeach()
     set_property(TARGET ${target} PROPERTY INTERFACE_INCLUDE_DIRECTORIES "${build_only}")
   endif()
-  # A private header-only dependency (Boost.Math) reaches the link interface
-  # of a static library as $<LINK_ONLY:...> although there is nothing in it to
-  # link: kept for the build only, so that using the installed library does
-  # not require that package.  (Named, not inspected: the imported target
-  # belongs to the folder that found Boost.)
+  # Boost.Math is header-only: a static library has nothing of it to link,
+  # and a user needs its headers only if the installed headers include them.
+  # Otherwise it is kept for the build only, so that using the installed
+  # library does not require Boost.  (Named, not inspected: the imported
+  # target belongs to the folder that found Boost.)
   get_target_property(uses ${target} INTERFACE_LINK_LIBRARIES)
-  if(uses)
+  if(uses AND NOT MAFC_HEADERS_USE_BOOST)
+    list(TRANSFORM uses REPLACE "^(Boost::headers|Boost::boost)$"
+      "$<BUILD_INTERFACE:\\1>")
     list(TRANSFORM uses REPLACE "^\\$<LINK_ONLY:(Boost::headers|Boost::boost)>$"
       "$<LINK_ONLY:$<BUILD_INTERFACE:\\1>>")
     set_property(TARGET ${target} PROPERTY INTERFACE_LINK_LIBRARIES "${uses}")
@@ -76,13 +85,13 @@ endfunction()
 # Libraries in link order (a library before those it uses).
 set(libraries)
 if(TARGET mafc_stats)
-  mafc_export_library(mafc_stats stats)
   mafc_install_headers(stats/Estimate.h stats/Power.h)
+  mafc_export_library(mafc_stats stats)
   list(APPEND libraries mafc_stats)
 endif()
 if(TARGET mafc_precise)
-  mafc_export_library(mafc_precise precise)
   mafc_install_headers(precise/Precise.h)
+  mafc_export_library(mafc_precise precise)
   list(APPEND libraries mafc_precise)
 endif()
 if(NOT libraries)
@@ -103,7 +112,7 @@ foreach(target IN LISTS libraries)
   get_target_property(uses ${target} INTERFACE_LINK_LIBRARIES)
   list(FILTER uses EXCLUDE REGEX "BUILD_INTERFACE")
   if(uses MATCHES "Boost::" AND NOT MAFC_FIND_DEPENDENCIES MATCHES "Boost")
-    string(APPEND MAFC_FIND_DEPENDENCIES "find_dependency(Boost CONFIG)\n")
+    string(APPEND MAFC_FIND_DEPENDENCIES "find_dependency(Boost)\n")
   endif()
   if(uses MATCHES "Threads::" AND NOT MAFC_FIND_DEPENDENCIES MATCHES "Threads")
     string(APPEND MAFC_FIND_DEPENDENCIES "find_dependency(Threads)\n")

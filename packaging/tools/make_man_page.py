@@ -37,36 +37,62 @@ def help2man(program, name, help_option="--help", includes=()):
 
 def command_subsection(program, command):
     """A command's help as roff under COMMANDS: its usage line as the
-    subsection heading, help2man's sections turned into bold paragraph
-    headings (a man page has only two levels of headings)."""
+    subsection heading; the description, arguments and options as help2man
+    lays them out (its section headings turned into bold paragraph headings:
+    a man page has only two levels of headings); the text after the options
+    paragraph by paragraph from the help itself (see footer)."""
     usage = re.search(r"^Usage: (.*)$", command.help, re.M)
     heading = usage.group(1) if usage else f"mafc {command.name}"
     page = help2man(program, command.summary, f"{command.name} --help")
     body = page.split(".SH DESCRIPTION\n", 1)[1]
-    examples = cli_help.blocks(command.help).get("Examples")
     lines = [f'.SS "{escape(heading)}"']
-    in_examples = False
+    in_options = False
     for line in body.splitlines():
         match = re.match(r'^\.S[HS] "?(.*?)"?$', line)
+        if in_options and (match or line in (".PP", ".IP")):
+            break
         if match:
             title = match.group(1).rstrip(":").capitalize()
             lines += [".PP", f'.B "{title}:"']
-            in_examples = title == "Examples" and examples is not None
-            if in_examples:
-                lines += preformatted(examples)
-        elif not in_examples:
+            in_options = title == "Options"
+        else:
             lines.append(line)
-    return "\n".join(lines)
+    return "\n".join(lines + footer(command.help))
+
+
+def footer(help_text):
+    """The paragraphs after the options, in roff.  A paragraph whose lines
+    are aligned in columns (indented, or with runs of spaces) keeps its lines
+    as they are; help2man would fill some of them into one line.  A line
+    "Heading:" becomes a bold paragraph heading."""
+    paragraphs = [p.splitlines() for p in re.split(r"\n\s*\n", help_text)]
+    starts = [i for i, p in enumerate(paragraphs) if p and p[0] == "Options:"]
+    lines = []
+    for paragraph in paragraphs[starts[0] + 1:] if starts else []:
+        if re.fullmatch(r"[A-Z][\w ]*:", paragraph[0]):
+            lines += [".PP", f'.B "{escape(paragraph[0])}"']
+            paragraph = paragraph[1:]
+        else:
+            lines.append(".PP")
+        if not paragraph:
+            continue
+        if any(re.match(r"\s", l) or "   " in l.strip() for l in paragraph):
+            lines += preformatted(paragraph)
+        else:
+            lines += [roff_text(l) for l in paragraph]
+    return lines
 
 
 def preformatted(block):
-    """Lines kept as the help aligns them (help2man would join some of them
-    into one filled paragraph)."""
-    lines = [".RS", ".nf"]
-    for line in block:
-        text = escape(line.strip())
-        lines.append("\\&" + text if text.startswith((".", "'")) else text)
-    return lines + [".fi", ".RE"]
+    """Lines kept as the help aligns them, indented as a block."""
+    indent = min(len(l) - len(l.lstrip()) for l in block if l.strip())
+    return [".RS", ".nf"] + [roff_text(l[indent:]) for l in block] + [".fi", ".RE"]
+
+
+def roff_text(line):
+    """A line of text for roff: escaped, and never read as a request."""
+    text = escape(line.rstrip())
+    return "\\&" + text if text.startswith((".", "'")) else text
 
 
 def tidy(page):

@@ -2,6 +2,7 @@
 COMP_CWORD set, the function called, COMPREPLY read back."""
 
 import os
+import re
 
 import pytest
 
@@ -60,3 +61,27 @@ def test_file_names_after_input(words, tmp_path):
     (tmp_path / "data.csv").write_text("k,dprime\n")
     (tmp_path / "notes.txt").write_text("")
     assert complete("mafc", *words, cwd=tmp_path) == ["data.csv"]
+
+
+def options_with_fixed_values():
+    """(command, option, values) for every option whose help lists the
+    values it accepts (CLI11 writes them as TYPE:{a,b})."""
+    found = []
+    for command in commands():
+        for line in run([MAFC, command, "--help"]).stdout.splitlines():
+            match = re.match(r"^\s+(?:-\w,)?(--[\w-]+) \S*:\{([^}]*)\}", line)
+            if match:
+                found.append((command, match.group(1),
+                              sorted(match.group(2).split(","))))
+    return found
+
+
+def test_values_of_options_that_accept_a_fixed_set():
+    cases = options_with_fixed_values()
+    if not cases:
+        pytest.skip("no command has an option with a fixed set of values")
+    for command, option, values in cases:
+        assert complete("mafc", command, option, "") == values
+        assert complete("mafc", command, option, "=", "") == values
+        assert complete("mafc", command, option, values[0][:1]) == [
+            v for v in values if v.startswith(values[0][:1])]

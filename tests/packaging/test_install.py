@@ -56,9 +56,9 @@ def test_installed_programs_do_not_look_into_the_build_tree(prefix):
 
 # --- Python module -------------------------------------------------------------
 
-@needs("mafc_python")
+@needs("_mafc")
 def test_installed_python_module_imports_from_its_folder(prefix):
-    folder = installed(prefix, os.environ["MAFC_INSTALL_PYTHONDIR"])
+    folder = installed(prefix, os.environ["MAFC_PYTHON_INSTALL_DIR"])
     result = run(["/usr/bin/python3", "-c",
                   "import mafc; print(mafc.__file__); print(mafc.pc(2, 1.0))"],
                  env={"PYTHONPATH": str(folder)}, cwd=prefix)

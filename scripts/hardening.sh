@@ -51,29 +51,30 @@ export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt:print_suppr
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer || true)}
 
-sanitize_flags="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# g++ 12 checks an extern thread_local's address for null with the flags of
+# an "add" that the linker then rewrites into a "lea" (initial-exec to
+# local-exec TLS), so every such access is reported as a null store.  The null
+# check is left to the clang fuzz build, whose check survives the linker;
+# ASan still stops a real null dereference here.
+sanitize_flags="-fsanitize=address,undefined -fno-sanitize=null -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 build_sanitizers() {
-  if [ ! -f build-asan/CMakeCache.txt ]; then
-    # The Python module stays out: the Debian interpreter is not built with
-    # ASan and cannot load an instrumented extension.
-    cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=g++ \
-      -DCMAKE_CXX_FLAGS="$sanitize_flags" \
-      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" \
-      -DMAFC_BUILD_PYTHON=OFF
-  fi
+  # The Python module stays out: the Debian interpreter is not built with
+  # ASan and cannot load an instrumented extension.
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=g++ \
+    -DCMAKE_CXX_FLAGS="$sanitize_flags" \
+    -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DCMAKE_MODULE_LINKER_FLAGS="-fsanitize=address,undefined" \
+    -DMAFC_BUILD_PYTHON=OFF >/dev/null
   nice cmake --build build-asan --parallel "$jobs"
 }
 
 build_fuzzers() {
-  if [ ! -f build-fuzz/CMakeCache.txt ]; then
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_COMPILER=clang++ -DMAFC_FUZZ=ON \
-      -DMAFC_BUILD_UI=OFF -DMAFC_BUILD_PYTHON=OFF
-  fi
+  cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DMAFC_FUZZ=ON \
+    -DMAFC_BUILD_UI=OFF -DMAFC_BUILD_PYTHON=OFF >/dev/null
   nice cmake --build build-fuzz --parallel "$jobs" --target fuzzers
 }
 

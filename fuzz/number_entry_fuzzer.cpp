@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -53,16 +54,26 @@ bool ReadFloat(const std::string& text, char separator, Extended& value) {
   return true;
 }
 
+// True when the decimal value of a displayed text lies beyond the largest
+// Extended, as the C library reads it.
+bool BeyondRange(std::string shown, char separator) {
+  for (char& c : shown) {
+    if (c == separator) c = '.';
+  }
+  return std::isinf(std::strtold(shown.c_str(), nullptr));
+}
+
 // A displayed value must read back; at 18 digits (more than any shorter
 // display keeps) reading and showing again must give the same text.  Only a
 // value near the top of the range may round up past the largest Extended
-// when shown and then be rejected as an overflow.
+// when shown (1.15e4932 at two digits is 1.2E4932) and then be rejected as an
+// overflow.
 void CheckDisplayReadsBack(Extended value, char separator) {
   for (int precision = 2; precision <= 18; ++precision) {
     const std::string shown = Display(value, precision, separator);
     Extended again = 0;
     if (!ReadFloat(shown, separator, again)) {
-      Check(std::fabs(value) > 1.18e4932L,
+      Check(BeyondRange(shown, separator),
             [&] { return "displayed text '" + shown + "' is not accepted by StrToFloat"; });
       continue;
     }

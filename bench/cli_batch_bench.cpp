@@ -37,9 +37,10 @@ void BM_Batch(benchmark::State& state, Direction direction) {
   settings.direction = direction;
   settings.jobs = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
+    std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    const int status = MafcCli::ConvertBatch(settings, "bench", input, out, err);
+    const int status = MafcCli::ConvertBatch(settings, "bench", in, out, err);
     if (status != 0) state.SkipWithError(err.str().c_str());
     benchmark::DoNotOptimize(out.str().data());
   }

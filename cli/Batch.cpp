@@ -3,40 +3,25 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <functional>
 
 #include "cli/DelimitedText.h"
-#include "cli/ParallelFor.h"
+#include "cli/FileStreams.h"
 #include "cli/ProgressBar.h"
+#include "cli/RowPipeline.h"
 #include "cli/UsageError.h"
 
 namespace MafcCli {
 namespace {
 
-// One conversion to make.  A row already known to be broken (too few fields,
-// an open quote) carries its sentence instead and is not converted.
-struct RowRequest {
-  std::string kText;
-  std::string valueText;
-  std::string brokenRow;
+// What a row turns into.  The row's text is echoed (up to `keep` bytes) in a
+// table; a blank line passes through unconverted.
+struct RowResult {
+  Converted converted;
+  bool passThrough = false;
+  std::size_t keep = std::string::npos;
+  std::size_t padding = 0;  // delimiters added so that the added columns line up
 };
-
-std::vector<Converted> ConvertRows(const ConvertSettings& settings,
-                                   const std::vector<RowRequest>& rows,
-                                   std::ostream& err) {
-  std::vector<Converted> results(rows.size());
-  ProgressBar progress(err, rows.size(), "rows", settings.showProgress);
-  ParallelFor(
-      rows.size(), settings.jobs,
-      [&](std::size_t i) {
-        const RowRequest& row = rows[i];
-        results[i] = row.brokenRow.empty()
-                         ? Convert(settings.direction, row.kText, row.valueText,
-                                   settings.digits)
-                         : Converted{{}, row.brokenRow, FailureKind::Input};
-      },
-      &progress);
-  return results;
-}
 
 // A -k that is wrong spoils every row: reject the request as a whole.
 const std::string& CheckedK(const ConvertSettings& settings) {
@@ -46,43 +31,70 @@ const std::string& CheckedK(const ConvertSettings& settings) {
   try {
     ReadK(*settings.kText);
   } catch (const ConversionError& e) {
-    throw UsageError(e.what());
+    throw UsageError(e.Message());
   }
   return *settings.kText;
 }
+
+Converted ConvertText(const ConvertSettings& settings, const std::string& kText,
+                      const std::string& valueText) {
+  return Convert(settings.direction, kText, valueText, settings.digits);
+}
+
+// The progress bar of a streamed batch: rows written, and the part of the
+// input file read when its size is known.
+struct StreamProgress {
+  StreamProgress(const ConvertSettings& settings, std::ostream& err,
+                 const LineReader* lines, std::uint64_t inputSize)
+      : bar(err, 0, "rows", settings.showProgress), lines_(lines), size_(inputSize) {}
+
+  void operator()(std::size_t written) {
+    const double fraction =
+        lines_ && size_ > 0 ? static_cast<double>(lines_->BytesRead()) / static_cast<double>(size_)
+                            : -1.0;
+    bar.Update(written, fraction);
+  }
+
+  ProgressBar bar;
+
+ private:
+  const LineReader* lines_;
+  std::uint64_t size_;
+};
 
 // A list: one value per record, one result per line.  `where` names the
 // source in messages (empty for command-line values, whose sentence already
 // names them); blank lines of a file are echoed.
 int ConvertList(const ConvertSettings& settings,
-                const std::vector<Record>& records, const std::string& where,
-                std::ostream& out, std::ostream& err) {
+                const std::function<bool(Record&)>& read,
+                const std::function<bool()>& ready, const std::string& where,
+                StreamProgress& progress, std::ostream& out, std::ostream& err) {
   const std::string& kText = CheckedK(settings);
   const bool fromFile = !where.empty();
-  std::vector<RowRequest> rows;
-  std::vector<std::size_t> rowOf(records.size(), SIZE_MAX);
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    if (fromFile && records[r].raw.empty()) continue;
-    rowOf[r] = rows.size();
-    rows.push_back({kText, records[r].raw, {}});
-  }
-  const std::vector<Converted> results = ConvertRows(settings, rows, err);
-
   int status = kExitOk;
-  for (std::size_t r = 0; r < records.size(); ++r) {
-    if (rowOf[r] == SIZE_MAX) {
-      out << '\n';
-      continue;
-    }
-    const Converted& c = results[rowOf[r]];
+  RowPipeline<Record, RowResult> pipeline;
+  pipeline.read = read;
+  pipeline.readyWithoutWaiting = ready;
+  pipeline.convert = [&](const Record& row, RowResult& result) {
+    result.passThrough = fromFile && row.raw.empty();
+    result.converted = result.passThrough ? Converted{} : ConvertText(settings, kText, row.raw);
+  };
+  pipeline.write = [&](const Record& row, RowResult& result) {
+    const Converted& c = result.converted;
     out << c.result << '\n';
     if (!c.Ok()) {
       status = kExitSomeFailed;
+      progress.bar.Clear();
       err << "mafc: ";
-      if (fromFile) err << where << ", line " << records[r].line << ": ";
+      if (fromFile) err << where << ", line " << row.line << ": ";
       err << c.error << '\n';
     }
-  }
+    return static_cast<bool>(out);
+  };
+  pipeline.flush = [&] { out.flush(); };
+  pipeline.progress = std::ref(progress);
+  RunRowPipeline(pipeline, {.jobs = settings.jobs});
+  progress.bar.Finish();
   return status;
 }
 
@@ -106,81 +118,145 @@ bool NamesAColumn(const std::vector<std::string>& header) {
   });
 }
 
+// How a table's data rows are read: which fields hold K and the value.
+struct TableLayout {
+  std::size_t headerFields = 0;
+  std::size_t valueColumn = 0;
+  std::optional<std::size_t> kColumn;
+  std::string fixedK;  // -k, when the table has no k column
+  std::string valueName;
+};
+
+RowResult ConvertTableRow(const ConvertSettings& settings, const TableLayout& t,
+                          const Record& row) {
+  RowResult result;
+  if (row.raw.empty()) {
+    result.passThrough = true;
+    return result;
+  }
+  std::size_t fields = row.fields.size();
+  if (!row.unterminatedQuote && fields > t.headerFields) {
+    // Empty fields after the header's last column (a trailing delimiter, as
+    // spreadsheets write) are dropped; anything else there would push the
+    // added columns out from under their names.
+    const bool extraEmpty = std::all_of(row.fields.begin() + static_cast<std::ptrdiff_t>(t.headerFields),
+                                        row.fields.end(),
+                                        [](const std::string& f) { return f.empty(); });
+    result.keep = row.starts[t.headerFields] - 1;
+    if (!extraEmpty) {
+      result.converted.error =
+          "The row has " + std::to_string(fields) + " fields and the header only " +
+          std::to_string(t.headerFields) +
+          ", so its fields beyond the header's are left out here; name every "
+          "column in the header.";
+      return result;
+    }
+    fields = t.headerFields;
+  }
+  const std::size_t needed = std::max(t.valueColumn, t.kColumn.value_or(0)) + 1;
+  if (row.unterminatedQuote) {
+    result.converted.error = "A quoted field of this row is never closed.";
+    return result;
+  }
+  result.padding = fields < t.headerFields ? t.headerFields - fields : 0;
+  if (fields < needed) {
+    result.converted.error =
+        "The row has " + std::to_string(fields) + (fields == 1 ? " field" : " fields") +
+        " and lacks the " +
+        (t.kColumn && fields <= *t.kColumn ? std::string("k") : t.valueName) + " column.";
+    return result;
+  }
+  result.converted = ConvertText(settings, t.kColumn ? row.fields[*t.kColumn] : t.fixedK,
+                                 row.fields[t.valueColumn]);
+  return result;
+}
+
 // A table: the header row and every data row echoed with the result and error
 // columns appended.
-int ConvertTable(const ConvertSettings& settings,
-                 const std::vector<Record>& records, char delimiter,
-                 const std::string& source, std::ostream& out,
-                 std::ostream& err) {
-  const Record& header = records.front();
+int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimiter,
+                 const std::string& source, StreamProgress& progress,
+                 std::ostream& out, std::ostream& err) {
+  Record header;
+  ReadRecord(lines, delimiter, header);
   if (header.unterminatedQuote) {
     throw UsageError(source + ": the header row has a quote that is never closed.");
   }
   std::vector<std::string> names;
   for (const auto& f : header.fields) names.push_back(ColumnName(f));
-  const std::string valueName = InputColumn(settings.direction);
-  const auto valueColumn = FindColumn(names, valueName);
-  const auto kColumn = FindColumn(names, "k");
+  TableLayout layout;
+  layout.headerFields = header.fields.size();
+  layout.valueName = InputColumn(settings.direction);
+  const auto valueColumn = FindColumn(names, layout.valueName);
+  layout.kColumn = FindColumn(names, "k");
   if (!valueColumn) {
-    throw UsageError(source + ": the header row has no " + valueName +
-                     " column; this conversion reads k and " + valueName + ".");
+    throw UsageError(source + ": the header row has no " + layout.valueName +
+                     " column; this conversion reads k and " + layout.valueName + ".");
   }
-  if (kColumn && settings.kText) {
+  if (layout.kColumn && settings.kText) {
     throw UsageError(source + " has a k column and -k was given as well; "
                      "give K only one way.");
   }
-  const std::string fixedK = kColumn ? std::string() : CheckedK(settings);
-  const std::size_t needed = std::max(*valueColumn, kColumn.value_or(0)) + 1;
-
-  std::vector<RowRequest> rows;
-  std::vector<std::size_t> recordOf;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const Record& rec = records[r];
-    if (rec.raw.empty()) continue;
-    RowRequest row;
-    if (rec.unterminatedQuote) {
-      row.brokenRow = "A quoted field of this row is never closed.";
-    } else if (rec.fields.size() < needed) {
-      row.brokenRow = "The row has " + std::to_string(rec.fields.size()) +
-                      " fields and lacks the " +
-                      (kColumn && rec.fields.size() <= *kColumn ? "k" : valueName) +
-                      " column.";
-    } else {
-      row.kText = kColumn ? rec.fields[*kColumn] : fixedK;
-      row.valueText = rec.fields[*valueColumn];
-    }
-    rows.push_back(std::move(row));
-    recordOf.push_back(r);
-  }
-  const std::vector<Converted> results = ConvertRows(settings, rows, err);
+  layout.valueColumn = *valueColumn;
+  if (!layout.kColumn) layout.fixedK = CheckedK(settings);
 
   const std::string resultName = ResultColumn(settings.direction);
   out << header.raw << delimiter << resultName << delimiter << "error\n";
+  std::size_t rows = 0;
   std::size_t failed = 0;
   std::string firstFailure;
-  std::size_t next = 0;
-  for (std::size_t r = 1; r < records.size(); ++r) {
-    const Record& rec = records[r];
-    if (next >= recordOf.size() || recordOf[next] != r) {
-      out << rec.raw << '\n';
-      continue;
+  RowPipeline<Record, RowResult> pipeline;
+  pipeline.read = [&](Record& row) { return ReadRecord(lines, delimiter, row); };
+  pipeline.readyWithoutWaiting = [&] { return lines.Buffered(); };
+  pipeline.convert = [&](const Record& row, RowResult& result) {
+    result = ConvertTableRow(settings, layout, row);
+  };
+  pipeline.write = [&](const Record& row, RowResult& result) {
+    if (result.passThrough) {
+      out << row.raw << '\n';
+      return static_cast<bool>(out);
     }
-    const Converted& c = results[next++];
-    // Short rows are padded so that the added columns line up with the header.
-    const std::size_t padding =
-        rec.fields.size() < header.fields.size() && !rec.unterminatedQuote
-            ? header.fields.size() - rec.fields.size()
-            : 0;
-    out << rec.raw << std::string(padding, delimiter) << delimiter << c.result
-        << delimiter << EncodeField(c.error, delimiter) << '\n';
+    ++rows;
+    const Converted& c = result.converted;
+    out.write(row.raw.data(),
+              static_cast<std::streamsize>(std::min(result.keep, row.raw.size())));
+    out << std::string(result.padding, delimiter) << delimiter << c.result << delimiter
+        << EncodeField(c.error, delimiter) << '\n';
     if (!c.Ok() && failed++ == 0) {
-      firstFailure = "line " + std::to_string(rec.line) + ": " + c.error;
+      firstFailure = "line " + std::to_string(row.line) + ": " + c.error;
     }
-  }
+    return static_cast<bool>(out);
+  };
+  pipeline.flush = [&] { out.flush(); };
+  pipeline.progress = std::ref(progress);
+  RunRowPipeline(pipeline, {.jobs = settings.jobs});
+  progress.bar.Finish();
   if (failed == 0) return kExitOk;
-  err << "mafc: " << failed << " of " << rows.size() << " rows of " << source
+  err << "mafc: " << failed << " of " << rows << " rows of " << source
       << " failed (see the error column); the first, " << firstFailure << '\n';
   return kExitSomeFailed;
+}
+
+int ConvertStream(const ConvertSettings& settings, const std::string& sourceName,
+                  std::istream& in, std::ostream& out, std::ostream& err) {
+  LineReader lines(in);
+  StreamProgress progress(settings, err, &lines, InputSizeHint(in));
+  std::string first;
+  if (lines.Next(first)) {
+    const char delimiter = first.find('\t') != std::string::npos ? '\t' : ',';
+    const std::vector<Record> head = SplitRecords(first, delimiter);
+    lines.Unread(std::move(first));
+    if (!head.empty() && NamesAColumn(head.front().fields)) {
+      return ConvertTable(settings, lines, delimiter, sourceName, progress, out, err);
+    }
+    if (!head.empty() && head.front().fields.size() > 1) {
+      throw UsageError(sourceName + ": the first line has several columns but "
+                       "names none of k, pc, dprime; a table needs a header row "
+                       "naming its columns, a list holds one value per line.");
+    }
+  }
+  return ConvertList(
+      settings, [&](Record& row) { return ReadLineRecord(lines, row); },
+      [&] { return lines.Buffered(); }, sourceName, progress, out, err);
 }
 
 }  // namespace
@@ -188,31 +264,25 @@ int ConvertTable(const ConvertSettings& settings,
 int ConvertValues(const ConvertSettings& settings,
                   const std::vector<std::string>& values, std::ostream& out,
                   std::ostream& err) {
-  std::vector<Record> records;
-  for (const auto& value : values) records.push_back({value, {value}, 0, false});
-  return ConvertList(settings, records, {}, out, err);
+  std::size_t next = 0;
+  StreamProgress progress(settings, err, nullptr, 0);
+  return ConvertList(
+      settings,
+      [&](Record& row) {
+        if (next == values.size()) return false;
+        row.raw = values[next++];
+        return true;
+      },
+      {}, {}, progress, out, err);
 }
 
 int ConvertBatch(const ConvertSettings& settings, const std::string& sourceName,
-                 const std::string& input, std::ostream& out,
-                 std::ostream& err) {
-  // Spreadsheets often start a CSV export with a UTF-8 byte order mark.
-  std::string_view text = input;
-  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-
-  const std::string_view firstLine = text.substr(0, text.find('\n'));
-  const char delimiter = firstLine.find('\t') != std::string_view::npos ? '\t' : ',';
-  const std::vector<Record> head = SplitRecords(firstLine, delimiter);
-  if (!head.empty() && NamesAColumn(head.front().fields)) {
-    return ConvertTable(settings, SplitRecords(text, delimiter), delimiter,
-                        sourceName, out, err);
+                 std::istream& in, std::ostream& out, std::ostream& err) {
+  try {
+    return ConvertStream(settings, sourceName, in, out, err);
+  } catch (const ReadError& e) {
+    throw UsageError("Cannot read " + sourceName + ": " + e.what() + ".");
   }
-  if (!head.empty() && head.front().fields.size() > 1) {
-    throw UsageError(sourceName + ": the first line has several columns but "
-                     "names none of k, pc, dprime; a table needs a header row "
-                     "naming its columns, a list holds one value per line.");
-  }
-  return ConvertList(settings, SplitLines(text), sourceName, out, err);
 }
 
 }  // namespace MafcCli

@@ -1,9 +1,12 @@
 // The conversions of `mafc pc` and `mafc dprime`: values from the command
 // line, a list of values one per line, or a CSV/TSV table whose header names a
 // k column and the value column.  Every input row yields one output row, in
-// input order, whatever the number of threads.
+// input order, whatever the number of threads.  Input is read as it streams
+// and each row written as soon as it and the rows before it are converted, so
+// memory does not grow with the input and the first rows come out at once.
 #pragma once
 
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -28,12 +31,14 @@ int ConvertValues(const ConvertSettings& settings,
                   const std::vector<std::string>& values, std::ostream& out,
                   std::ostream& err);
 
-// Input text read from `sourceName`.  A first line that names the columns
-// (k, pc, dprime; any case) makes it a table, written back row by row with the
-// result and error columns added; otherwise it is a list, answered like
-// ConvertValues.  Empty lines are echoed as they are.  Returns the exit
-// status; throws UsageError for a table without the needed columns.
+// Input read from `in`, named `sourceName` in messages.  A first line that
+// names the columns (k, pc, dprime; any case) makes it a table, written back
+// row by row with the result and error columns added; otherwise it is a list,
+// answered like ConvertValues.  Empty lines are echoed as they are.  Returns
+// the exit status; throws UsageError for a table without the needed columns
+// or an input that cannot be read.  Stops early when `out` fails; the caller
+// reports that.
 int ConvertBatch(const ConvertSettings& settings, const std::string& sourceName,
-                 const std::string& text, std::ostream& out, std::ostream& err);
+                 std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace MafcCli

@@ -1,18 +1,23 @@
 #include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/Batch.h"
+#include "cli/Command.h"
+#include "cli/FileStreams.h"
 #include "cli/HelpTexts.h"
+#include "cli/InputText.h"
 #include "cli/ParallelFor.h"
 #include "cli/Table.h"
 #include "cli/UsageError.h"
@@ -24,7 +29,7 @@
 namespace MafcCli {
 namespace {
 
-// What the options of one subcommand are parsed into.
+// What the options of `pc`, `dprime` and `table` are parsed into.
 struct Arguments {
   std::string k;
   std::vector<std::string> values;
@@ -46,57 +51,38 @@ void AddOutputOptions(CLI::App& command, Arguments& args) {
       ->check(CLI::Range(1u, 4096u).description(""));
 }
 
-CLI::App* AddConversionCommand(CLI::App& app, Direction direction,
-                               Arguments& args) {
-  const bool toPc = direction == Direction::ToPc;
-  CLI::App* command = app.add_subcommand(
-      toPc ? "pc" : "dprime",
-      toPc ? "Pc for each d'" : "d' for each Pc");
-  command->add_option("-k,--k", args.k, "Number of alternatives K (an integer of at least 2)")
-      ->type_name("K");
-  command->add_option("values", args.values,
-                      toPc ? "d' values; none: read them from --input or standard input"
-                           : "Pc values (0 < Pc < 1); none: read them from --input or standard input")
-      ->type_name(toPc ? "DPRIME" : "PC");
-  command->add_option("-i,--input", args.input,
-                      "Read values or a CSV/TSV table from FILE ('-' for standard input)")
-      ->type_name("FILE");
-  AddOutputOptions(*command, args);
-  command->footer(toPc ? kPcFooter : kDPrimeFooter);
-  return command;
-}
+// The input of a batch: a file opened here, or standard input.
+struct BatchInput {
+  std::unique_ptr<FdInputBuffer> file;
+  std::unique_ptr<std::istream> fileStream;
+  std::istream* in = nullptr;
+  std::string name;
+};
 
-CLI::App* AddTableCommand(CLI::App& app, Arguments& args) {
-  CLI::App* command = app.add_subcommand("table", "A table of d' (from --pc) or of Pc (from --dprime) for several K");
-  command->add_option("-k,--k", args.k, "Comma-separated K values, one column each")
-      ->required()
-      ->type_name("LIST");
-  auto* pc = command->add_option("--pc", args.pcList,
-                                 "Pc rows: values and ranges start:stop:step, comma-separated")
-                 ->type_name("LIST");
-  auto* dprime = command->add_option("--dprime", args.dprimeList,
-                                     "d' rows: values and ranges start:stop:step, comma-separated")
-                     ->type_name("LIST");
-  pc->excludes(dprime);
-  command->add_flag("--csv", args.csv, "Write CSV instead of aligned text");
-  AddOutputOptions(*command, args);
-  command->footer(kTableFooter);
-  return command;
-}
-
-std::string ReadAll(const std::string& path, const Io& io, std::string& name) {
+BatchInput OpenInput(const std::string& path, const Io& io) {
+  BatchInput input;
   if (path == "-") {
-    name = "standard input";
+    input.name = "standard input";
+    input.in = &io.in;
     if (io.stdinIsTerminal) {
       io.err << "mafc: reading values from the terminal, one per line; end "
                 "with Ctrl-D.\n";
     }
-    return {std::istreambuf_iterator<char>(io.in), {}};
+    return input;
   }
-  name = path;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw UsageError("Cannot read '" + path + "': " + std::strerror(errno) + ".");
-  return {std::istreambuf_iterator<char>(file), {}};
+  input.name = Echo(path);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(errno) + ".");
+  }
+  input.file = std::make_unique<FdInputBuffer>(fd, /*ownsFd=*/true);
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(EISDIR) + ".");
+  }
+  input.fileStream = std::make_unique<std::istream>(input.file.get());
+  input.in = input.fileStream.get();
+  return input;
 }
 
 int RunConversion(Direction direction, const CLI::App& command,
@@ -112,9 +98,8 @@ int RunConversion(Direction direction, const CLI::App& command,
     if (hasInput) throw UsageError("Give values or --input, not both.");
     return ConvertValues(settings, args.values, io.out, io.err);
   }
-  std::string name;
-  const std::string text = ReadAll(hasInput ? args.input : "-", io, name);
-  return ConvertBatch(settings, name, text, io.out, io.err);
+  BatchInput input = OpenInput(hasInput ? args.input : "-", io);
+  return ConvertBatch(settings, input.name, *input.in, io.out, io.err);
 }
 
 int RunTable(const CLI::App& command, const Arguments& args, const Io& io) {
@@ -133,26 +118,76 @@ int RunTable(const CLI::App& command, const Arguments& args, const Io& io) {
   return PrintTable(settings, io.out, io.err);
 }
 
-}  // namespace
+RegisteredCommand AddConversionCommand(CLI::App& app, Direction direction) {
+  auto args = std::make_shared<Arguments>();
+  const bool toPc = direction == Direction::ToPc;
+  CLI::App* command = app.add_subcommand(
+      toPc ? "pc" : "dprime",
+      toPc ? "Pc for each d'" : "d' for each Pc");
+  command->add_option("-k,--k", args->k, "Number of alternatives K (an integer of at least 2)")
+      ->type_name("K");
+  command->add_option("values", args->values,
+                      toPc ? "d' values; none: read them from --input or standard input"
+                           : "Pc values (0 < Pc < 1); none: read them from --input or standard input")
+      ->type_name(toPc ? "DPRIME" : "PC");
+  command->add_option("-i,--input", args->input,
+                      "Read values or a CSV/TSV table from FILE ('-' for standard input)")
+      ->type_name("FILE");
+  AddOutputOptions(*command, *args);
+  command->footer(toPc ? kPcFooter : kDPrimeFooter);
+  return {command, [=](const Io& io) { return RunConversion(direction, *command, *args, io); }};
+}
 
-int RunCommandLine(int argc, const char* const* argv, const Io& io) {
+RegisteredCommand AddTableCommand(CLI::App& app) {
+  auto args = std::make_shared<Arguments>();
+  CLI::App* command = app.add_subcommand("table", "A table of d' (from --pc) or of Pc (from --dprime) for several K");
+  command->add_option("-k,--k", args->k, "Comma-separated K values, one column each")
+      ->required()
+      ->type_name("LIST");
+  auto* pc = command->add_option("--pc", args->pcList,
+                                 "Pc rows: values and ranges start:stop:step, comma-separated")
+                 ->type_name("LIST");
+  auto* dprime = command->add_option("--dprime", args->dprimeList,
+                                     "d' rows: values and ranges start:stop:step, comma-separated")
+                     ->type_name("LIST");
+  pc->excludes(dprime);
+  command->add_flag("--csv", args->csv, "Write CSV instead of aligned text");
+  AddOutputOptions(*command, *args);
+  command->footer(kTableFooter);
+  return {command, [=](const Io& io) { return RunTable(*command, *args, io); }};
+}
+
+// "pc, dprime and table".
+std::string CommandNames(const std::vector<RegisteredCommand>& commands) {
+  std::string names;
+  for (std::size_t i = 0; i < commands.size(); ++i) {
+    if (i > 0) names += i + 1 == commands.size() ? " and " : ", ";
+    names += commands[i].command->get_name();
+  }
+  return names;
+}
+
+int ParseAndRun(int argc, const char* const* argv, const Io& io) {
   CLI::App app(kProgramDescription, "mafc");
   app.set_version_flag("--version", std::string("mafc ") + MAFC_VERSION);
   app.require_subcommand(1);
   app.footer(kMainFooter);
-  Arguments args;
-  CLI::App* pc = AddConversionCommand(app, Direction::ToPc, args);
-  CLI::App* dprime = AddConversionCommand(app, Direction::ToDPrime, args);
-  CLI::App* table = AddTableCommand(app, args);
+
+  // The commands, in the order --help lists them.
+  const std::vector<RegisteredCommand> commands{
+      AddConversionCommand(app, Direction::ToPc),
+      AddConversionCommand(app, Direction::ToDPrime),
+      AddTableCommand(app),
+  };
 
   // Left to the parser, a mistyped command would only be reported as a
   // missing one.
-  const std::vector<CLI::App*> commands{pc, dprime, table};
   if (argc > 1 && argv[1][0] != '-' &&
-      std::none_of(commands.begin(), commands.end(),
-                   [&](const CLI::App* sub) { return sub->get_name() == argv[1]; })) {
-    io.err << "mafc: '" << argv[1] << "' is not a command; the commands are pc, "
-              "dprime and table.\nRun 'mafc --help' for usage.\n";
+      std::none_of(commands.begin(), commands.end(), [&](const RegisteredCommand& c) {
+        return c.command->get_name() == argv[1];
+      })) {
+    io.err << "mafc: '" << Echo(argv[1]) << "' is not a command; the commands are "
+           << CommandNames(commands) << ".\nRun 'mafc --help' for usage.\n";
     return kExitUsage;
   }
   try {
@@ -163,25 +198,47 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
       return app.exit(e, io.out, io.err);
     }
     std::string command = "mafc";
-    for (const CLI::App* sub : commands) {
-      if (sub->parsed()) command += " " + sub->get_name();
+    for (const RegisteredCommand& c : commands) {
+      if (c.command->parsed()) command += " " + c.command->get_name();
     }
-    io.err << "mafc: " << e.what() << "\nRun '" << command
+    // The parser's message may quote an argument of any length.
+    io.err << "mafc: " << BoundedMessage(e.what()) << "\nRun '" << command
            << " --help' for usage.\n";
     return kExitUsage;
   }
 
+  for (const RegisteredCommand& c : commands) {
+    if (c.command->parsed()) return c.run(io);
+  }
+  return kExitUsage;  // the parser requires a command; not reached
+}
+
+}  // namespace
+
+int RunCommandLine(int argc, const char* const* argv, const Io& io) {
+  int status = kExitUsage;
   try {
-    if (pc->parsed()) return RunConversion(Direction::ToPc, *pc, args, io);
-    if (dprime->parsed()) return RunConversion(Direction::ToDPrime, *dprime, args, io);
-    return RunTable(*table, args, io);
+    status = ParseAndRun(argc, argv, io);
   } catch (const UsageError& e) {
     io.err << "mafc: " << e.what() << '\n';
-    return kExitUsage;
+    status = kExitUsage;
+  } catch (const std::bad_alloc&) {
+    io.err << "mafc: not enough memory for this request.\n";
+    status = kExitSomeFailed;
   } catch (const std::exception& e) {
     io.err << "mafc: internal error: " << e.what() << '\n';
-    return kExitSomeFailed;
+    status = kExitSomeFailed;
   }
+  // Every write of every command is checked here, once: a full disk or a
+  // closed stdout must not pass for success.
+  io.out.flush();
+  if (!io.out) {
+    const std::string reason = WriteFailure(io.out);
+    // A reader that closed the pipe (`| head`) has what it wanted.
+    if (!reason.empty()) io.err << "mafc: cannot write the output: " << reason << ".\n";
+    return kExitOutput;
+  }
+  return status;
 }
 
 }  // namespace MafcCli

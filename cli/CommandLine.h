@@ -17,7 +17,9 @@ struct Io {
 };
 
 // Parses the arguments and runs the command; returns the exit status (0 all
-// converted, 1 some value or row failed, 2 usage error).  Never throws.
+// converted, 1 some value or row failed, 2 usage error, 3 the output could
+// not be written).  Flushes io.out and checks it at the end, so a failed
+// write is reported once, whatever the command.  Never throws.
 int RunCommandLine(int argc, const char* const* argv, const Io& io);
 
 }  // namespace MafcCli

@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <regex>
 
+#include "cli/InputText.h"
 #include "model/DPrimeSearch.h"
 #include "model/Errors.h"
 #include "model/UCalcPc.h"
@@ -20,26 +20,16 @@ ConversionError InputError(const std::string& message) {
   return ConversionError(FailureKind::Input, message);
 }
 
-// The shape of a real number as the entry rule reads it.  A text of this shape
-// that the rule still rejects overflowed (or had an exponent too long to read),
-// which deserves a different sentence than "not a number".
-bool HasNumberShape(const std::string& text) {
-  static const std::regex shape(R"(^ *[+-]?(\d+\.?\d*|\.\d*)([eE][+-]?\d*)? *$)");
-  return std::regex_match(text, shape);
-}
-
-bool IsDecimalInteger(const std::string& text) {
-  static const std::regex shape(R"(^ *[+-]?\d+$)");
-  return std::regex_match(text, shape);
-}
-
 Extended ReadReal(const std::string& what, const std::string& text) {
   try {
     return UNumText::StrToFloat(text, kSeparator);
   } catch (const EConvertError&) {
   }
-  const std::string shown = Trimmed(text);
-  if (shown.empty()) throw InputError("The " + what + " value is empty.");
+  const std::string trimmed = Trimmed(text);
+  if (trimmed.empty()) throw InputError("The " + what + " value is empty.");
+  // A text of the number's shape that the rule still rejects overflowed (or
+  // had an exponent too long to read), which deserves its own sentence.
+  const std::string shown = Echo(trimmed);
   if (HasNumberShape(text)) {
     throw InputError(what + " value '" + shown +
                      "' is outside the range of numbers this program reads "
@@ -73,7 +63,7 @@ ConversionError ModelError(const std::string& computed, std::int32_t k,
                            const std::string& reason) {
   return ConversionError(FailureKind::Arithmetic,
                          computed + " for K = " + std::to_string(k) + " and " +
-                             given + " = " + valueText +
+                             given + " = " + Echo(valueText) +
                              " cannot be computed: " + reason + ".");
 }
 
@@ -96,7 +86,7 @@ ConversionError OutOfRange(std::int32_t k, Extended pc,
   const char* relation = pc == r.limitPc ? " equals" : below ? " is below" : " is above";
   return ConversionError(
       FailureKind::OutOfRange,
-      "Pc " + valueText + relation + " the Pc at d' = " +
+      "Pc " + Echo(valueText) + relation + " the Pc at d' = " +
           FormatNumber(r.limitDPrime, digits) + " for K = " + std::to_string(k) +
           " (" + BoundText(r.limitPc, pc, below, digits) + "); only a Pc " +
           (below ? "above" : "below") + " it can be converted.");
@@ -104,24 +94,16 @@ ConversionError OutOfRange(std::int32_t k, Extended pc,
 
 }  // namespace
 
-std::string Trimmed(const std::string& text) {
-  // Only blanks: the entry rules skip them, while a tab makes a text invalid
-  // and must stay visible in the message.
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 std::int32_t ReadK(const std::string& text) {
   std::int32_t k = 0;
   try {
     k = UNumText::StrToInt(text);
   } catch (const EConvertError&) {
-    const std::string shown = Trimmed(text);
-    if (shown.empty()) throw InputError("The K value is empty.");
-    if (text.back() == ' ' && IsDecimalInteger(shown)) {
-      throw InputError("K value '" + text +
+    const std::string trimmed = Trimmed(text);
+    if (trimmed.empty()) throw InputError("The K value is empty.");
+    const std::string shown = Echo(trimmed);
+    if (text.back() == ' ' && IsDecimalInteger(trimmed)) {
+      throw InputError("K value '" + Echo(text) +
                        "' ends in a blank, which an integer may not.");
     }
     if (IsDecimalInteger(text)) {
@@ -146,7 +128,7 @@ Extended ReadPc(const std::string& text) {
   const Extended pc = ReadReal("Pc", text);
   // Written as the negations so that no value slips through a comparison.
   if (!(pc > 0) || !(pc < 1)) {
-    throw InputError("Pc " + Trimmed(text) +
+    throw InputError("Pc " + Echo(Trimmed(text)) +
                      " is not strictly between 0 and 1.");
   }
   return pc;
@@ -197,7 +179,7 @@ Converted Convert(Direction direction, const std::string& kText,
             : DPrimeFor(k, ReadPc(valueText), shown, digits);
     return {FormatNumber(result, digits), {}, FailureKind::Input};
   } catch (const ConversionError& e) {
-    return {{}, e.what(), e.Kind()};
+    return {{}, e.Message(), e.Kind()};
   } catch (const std::exception& e) {
     // Nothing else is expected; still, one odd row must not end a batch.
     return {{}, std::string("Internal error: ") + e.what(), FailureKind::Arithmetic};

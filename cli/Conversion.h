@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "cli/InputText.h"
 #include "model/Extended.h"
 
 namespace MafcCli {
@@ -24,14 +25,18 @@ enum class FailureKind {
   Arithmetic,  // the model raised an arithmetic error
 };
 
+// The sentence is kept whole as a std::string: what() would end it at the
+// first NUL byte.
 class ConversionError : public std::runtime_error {
  public:
   ConversionError(FailureKind kind, const std::string& message)
-      : std::runtime_error(message), kind_(kind) {}
+      : std::runtime_error(message), kind_(kind), message_(message) {}
   FailureKind Kind() const { return kind_; }
+  const std::string& Message() const { return message_; }
 
  private:
   FailureKind kind_;
+  std::string message_;
 };
 
 // Readers: throw ConversionError(Input).  ReadK also checks K >= 2, ReadPc
@@ -41,7 +46,7 @@ Extended ReadDPrime(const std::string& text);
 Extended ReadPc(const std::string& text);
 
 // The model, with its errors as sentences.  `valueText` names the input in a
-// message; `digits` sets how the attainable Pc bound is shown.
+// message (echoed by Echo); `digits` sets how the attainable Pc bound is shown.
 Extended PcFor(std::int32_t k, Extended dPrime, const std::string& valueText);
 Extended DPrimeFor(std::int32_t k, Extended pc, const std::string& valueText,
                    int digits);
@@ -63,8 +68,5 @@ Converted Convert(Direction direction, const std::string& kText,
 // The input column read and the result column written by each direction.
 const char* InputColumn(Direction direction);
 const char* ResultColumn(Direction direction);
-
-// Blanks removed from both ends; how an input is echoed in messages.
-std::string Trimmed(const std::string& text);
 
 }  // namespace MafcCli

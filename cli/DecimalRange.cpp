@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 
 #include "cli/Conversion.h"
+#include "cli/InputText.h"
 #include "cli/UsageError.h"
 
 namespace MafcCli {
@@ -52,17 +52,23 @@ Decimal Normalised(Decimal d) {
 }
 
 std::optional<Decimal> ParseDecimal(const std::string& text) {
-  static const std::regex shape(R"(^([+-]?)(\d*)(?:\.(\d*))?(?:[eE]([+-]?\d{1,4}))?$)");
-  std::smatch m;
-  const std::string t = Trimmed(text);
-  if (!std::regex_match(t, m, shape)) return std::nullopt;
-  const std::string integer = m[2];
-  const std::string fraction = m[3];
+  const std::string trimmed = Trimmed(text);
+  const auto parts = SplitNumber(trimmed);
+  // At most four exponent digits: a range reaches only a power of ten within
+  // kMaxExponent, and a longer exponent would overflow its int.
+  if (!parts || (parts->exponent && (parts->exponentDigits.empty() ||
+                                     parts->exponentDigits.size() > 4))) {
+    return std::nullopt;
+  }
+  const std::string integer(parts->integer);
+  const std::string fraction(parts->fraction);
   if (integer.empty() && fraction.empty()) return std::nullopt;
   std::string digits = integer + fraction;
   digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
-  const int exponent = (m[4].matched ? std::stoi(m[4].str()) : 0) -
-                       static_cast<int>(fraction.size());
+  int exponent = 0;
+  for (char c : parts->exponentDigits) exponent = exponent * 10 + (c - '0');
+  if (parts->exponentSign == '-') exponent = -exponent;
+  exponent -= static_cast<int>(fraction.size());
   // Trailing zeros first, so that 0.50000000000000000000 is not too long.
   int shift = 0;
   while (!digits.empty() && digits.back() == '0') {
@@ -72,7 +78,7 @@ std::optional<Decimal> ParseDecimal(const std::string& text) {
   if (static_cast<int>(digits.size()) > kMaxDigits) return std::nullopt;
   Decimal d;
   for (char c : digits) d.coefficient = d.coefficient * 10 + (c - '0');
-  if (m[1] == "-") d.coefficient = -d.coefficient;
+  if (parts->sign == '-') d.coefficient = -d.coefficient;
   d.exponent = digits.empty() ? 0 : exponent + shift;
   return d;
 }
@@ -126,14 +132,14 @@ class ListExpander {
     try {
       values_.push_back({text, read_(text)});
     } catch (const ConversionError& e) {
-      Fail(e.what());
+      Fail(e.Message());
     }
   }
 
   Decimal RangePart(const std::string& item, const std::string& part) const {
     const auto d = ParseDecimal(part);
     if (!d) {
-      Fail("'" + Trimmed(part) + "' in the range '" + item +
+      Fail("'" + Echo(Trimmed(part)) + "' in the range '" + Echo(item) +
            "' is not a decimal number of at most 18 significant digits.");
     }
     return Normalised(*d);
@@ -146,7 +152,7 @@ class ListExpander {
       parts.push_back(item.substr(start, colon - start));
     }
     parts.push_back(item.substr(start));
-    if (parts.size() != 3) Fail("'" + item + "' is not a range start:stop:step.");
+    if (parts.size() != 3) Fail("'" + Echo(item) + "' is not a range start:stop:step.");
 
     Decimal first = RangePart(item, parts[0]);
     Decimal last = RangePart(item, parts[1]);
@@ -155,13 +161,13 @@ class ListExpander {
     const int exponent = std::min({first.exponent, last.exponent, step.exponent});
     for (Decimal* d : {&first, &last, &step}) {
       const int shift = d->exponent - exponent;
-      if (shift > kMaxDigits) Fail("the range '" + item + "' needs too many digits.");
+      if (shift > kMaxDigits) Fail("the range '" + Echo(item) + "' needs too many digits.");
       d->coefficient *= PowerOfTen(shift);
       d->exponent = exponent;
     }
-    if (step.coefficient <= 0) Fail("the step of the range '" + item + "' is not positive.");
+    if (step.coefficient <= 0) Fail("the step of the range '" + Echo(item) + "' is not positive.");
     if (last.coefficient < first.coefficient) {
-      Fail("the range '" + item + "' stops below its start.");
+      Fail("the range '" + Echo(item) + "' stops below its start.");
     }
     const Int count = (last.coefficient - first.coefficient) / step.coefficient + 1;
     if (count > static_cast<Int>(kMaxListedValues)) {
@@ -171,7 +177,7 @@ class ListExpander {
       const Decimal value = Normalised({first.coefficient + i * step.coefficient, exponent});
       if (DigitCount(value.coefficient) > kMaxDigits ||
           std::abs(value.exponent) > kMaxExponent) {
-        Fail("the range '" + item + "' has values needing more than " +
+        Fail("the range '" + Echo(item) + "' has values needing more than " +
              std::to_string(kMaxDigits) + " significant digits or a power of ten beyond " +
              std::to_string(kMaxExponent) + ".");
       }

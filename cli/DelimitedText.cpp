@@ -1,9 +1,48 @@
 #include "cli/DelimitedText.h"
 
+#include <sstream>
+
+#include "cli/FileStreams.h"
+
 namespace MafcCli {
+
+LineReader::LineReader(std::istream& in) : in_(in) {}
+
+bool LineReader::Next(std::string& line) {
+  if (unread_) {
+    line = std::move(*unread_);
+    unread_.reset();
+    ++lineNumber_;
+    return true;
+  }
+  if (!std::getline(in_, line)) {
+    // A last line without a line end still counts: getline fails only
+    // when nothing at all was read, at the end or on a read error.
+    const std::string failure = ReadFailure(in_);
+    if (!failure.empty()) throw ReadError(failure);
+    return false;
+  }
+  const bool ended = !in_.eof();
+  bytesRead_.fetch_add(line.size() + (ended ? 1 : 0), std::memory_order_relaxed);
+  if (first_) {
+    first_ = false;
+    if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+  }
+  ++lineNumber_;
+  return true;
+}
+
+void LineReader::Unread(std::string line) {
+  unread_ = std::move(line);
+  --lineNumber_;
+}
+
+bool LineReader::Buffered() const {
+  return unread_.has_value() || in_.rdbuf()->in_avail() > 0;
+}
+
 namespace {
 
-// Drops the CR of a CRLF line end from the record's text and last field.
 void DropCarriageReturn(Record& record, std::string& lastField) {
   if (!record.raw.empty() && record.raw.back() == '\r') {
     record.raw.pop_back();
@@ -13,41 +52,35 @@ void DropCarriageReturn(Record& record, std::string& lastField) {
 
 }  // namespace
 
-std::vector<Record> SplitRecords(std::string_view text, char delimiter) {
+bool ReadRecord(LineReader& lines, char delimiter, Record& record) {
+  if (!lines.Next(record.raw)) return false;
   const bool quoting = delimiter == ',';
-  std::vector<Record> records;
+  record.line = lines.LineNumber();
+  record.fields.clear();
+  record.starts.assign(1, 0);
+  std::string field;
+  bool inQuotes = false;
+  bool atFieldStart = true;
   std::size_t pos = 0;
-  std::size_t line = 1;
-  while (pos < text.size()) {
-    Record record;
-    record.line = line;
-    const std::size_t start = pos;
-    std::size_t end = text.size();
-    std::string field;
-    bool inQuotes = false;
-    bool atFieldStart = true;
-    while (pos < text.size()) {
-      const char c = text[pos++];
+  std::string more;
+  for (;;) {
+    for (; pos < record.raw.size(); ++pos) {
+      const char c = record.raw[pos];
       if (inQuotes) {
-        if (c == '"' && pos < text.size() && text[pos] == '"') {
+        if (c == '"' && pos + 1 < record.raw.size() && record.raw[pos + 1] == '"') {
           field += '"';
           ++pos;
         } else if (c == '"') {
           inQuotes = false;
         } else {
-          if (c == '\n') ++line;
           field += c;
         }
         continue;
       }
-      if (c == '\n') {
-        end = pos - 1;
-        ++line;
-        break;
-      }
       if (c == delimiter) {
         record.fields.push_back(std::move(field));
         field.clear();
+        record.starts.push_back(pos + 1);
         atFieldStart = true;
         continue;
       }
@@ -58,34 +91,41 @@ std::vector<Record> SplitRecords(std::string_view text, char delimiter) {
       }
       atFieldStart = false;
     }
-    record.unterminatedQuote = inQuotes;
-    record.raw = std::string(text.substr(start, end - start));
-    // An open quote swallowed the final line end; the echoed row must not
-    // carry it into the columns added after it.
-    if (inQuotes && !record.raw.empty() && record.raw.back() == '\n') record.raw.pop_back();
-    DropCarriageReturn(record, field);
-    record.fields.push_back(std::move(field));
-    records.push_back(std::move(record));
+    // A quoted field goes on over the line end, which is part of it.
+    if (!inQuotes || !lines.Next(more)) break;
+    record.raw += '\n';
+    record.raw += more;
+    field += '\n';
   }
+  record.unterminatedQuote = inQuotes;
+  DropCarriageReturn(record, field);
+  record.fields.push_back(std::move(field));
+  return true;
+}
+
+bool ReadLineRecord(LineReader& lines, Record& record) {
+  if (!lines.Next(record.raw)) return false;
+  record.line = lines.LineNumber();
+  record.unterminatedQuote = false;
+  if (!record.raw.empty() && record.raw.back() == '\r') record.raw.pop_back();
+  record.fields.assign(1, record.raw);
+  record.starts.assign(1, 0);
+  return true;
+}
+
+std::vector<Record> SplitRecords(std::string_view text, char delimiter) {
+  std::istringstream in{std::string(text)};
+  LineReader lines(in);
+  std::vector<Record> records;
+  for (Record r; ReadRecord(lines, delimiter, r);) records.push_back(r);
   return records;
 }
 
 std::vector<Record> SplitLines(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  LineReader lines(in);
   std::vector<Record> records;
-  std::size_t pos = 0;
-  std::size_t line = 1;
-  while (pos < text.size()) {
-    std::size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    Record record;
-    record.line = line++;
-    record.raw = std::string(text.substr(pos, end - pos));
-    std::string ignored;
-    DropCarriageReturn(record, ignored);
-    record.fields.push_back(record.raw);
-    records.push_back(std::move(record));
-    pos = end + 1;
-  }
+  for (Record r; ReadLineRecord(lines, r);) records.push_back(r);
   return records;
 }
 

@@ -16,7 +16,8 @@ inline constexpr const char* kMainFooter =
     "  mafc table -k 2,3,4,8 --pc 0.5:0.99:0.01   a table of d'\n"
     "\n"
     "Numbers use '.' as the decimal separator in every locale.\n"
-    "Exit status: 0 all converted, 1 some value or row failed, 2 usage error.\n"
+    "Exit status: 0 all converted, 1 some value or row failed, 2 usage error,\n"
+    "3 the output could not be written (a full disk, a closed stdout).\n"
     "Run 'mafc COMMAND --help' for the options of a command.";
 
 inline constexpr const char* kPcFooter =

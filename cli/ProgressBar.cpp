@@ -1,5 +1,6 @@
 #include "cli/ProgressBar.h"
 
+#include <algorithm>
 #include <string>
 
 namespace MafcCli {
@@ -19,19 +20,42 @@ ProgressBar::ProgressBar(std::ostream& err, std::size_t total, const char* unit,
       start_(std::chrono::steady_clock::now()) {}
 
 void ProgressBar::Update(std::size_t done) {
-  if (!enabled_ || total_ == 0) return;
-  if (!shown_ && std::chrono::steady_clock::now() - start_ < kQuietPeriod) return;
-  shown_ = true;
-  const std::size_t filled = done * kBarWidth / total_;
-  err_ << "\r[" << std::string(filled, '#') << std::string(kBarWidth - filled, ' ')
-       << "] " << done << "/" << total_ << ' ' << unit_ << std::flush;
+  Update(done, total_ > 0 ? static_cast<double>(done) / static_cast<double>(total_) : -1.0);
 }
 
-void ProgressBar::Finish() {
+void ProgressBar::Update(std::size_t done, double fraction) {
+  if (!enabled_) return;
+  if (!shown_ && std::chrono::steady_clock::now() - start_ < kQuietPeriod) return;
+  shown_ = true;
+  Draw(done, fraction);
+}
+
+void ProgressBar::Draw(std::size_t done, double fraction) {
+  err_ << '\r';
+  if (fraction >= 0) {
+    const auto filled = static_cast<std::size_t>(
+        std::clamp(fraction, 0.0, 1.0) * static_cast<double>(kBarWidth));
+    err_ << '[' << std::string(filled, '#') << std::string(kBarWidth - filled, ' ') << "] ";
+  }
+  err_ << done;
+  if (total_ > 0) err_ << '/' << total_;
+  err_ << ' ' << unit_;
+  if (total_ == 0 && fraction >= 0) {
+    err_ << " (" << static_cast<int>(std::clamp(fraction, 0.0, 1.0) * 100) << "% of the input)";
+  }
+  err_ << std::flush;
+}
+
+void ProgressBar::Clear() {
   if (!shown_) return;
   // Carriage return, then erase to the end of the line.
   err_ << "\r\x1b[K" << std::flush;
+}
+
+void ProgressBar::Finish() {
+  Clear();
   shown_ = false;
+  enabled_ = false;
 }
 
 }  // namespace MafcCli

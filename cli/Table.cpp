@@ -35,7 +35,7 @@ std::vector<std::int32_t> ReadKList(const std::string& list) {
     try {
       ks.push_back(ReadK(item));
     } catch (const ConversionError& e) {
-      throw UsageError(std::string("--k: ") + e.what());
+      throw UsageError("--k: " + e.Message());
     }
     if (comma == std::string::npos) return ks;
     start = comma + 1;
@@ -55,7 +55,7 @@ Cell ComputeCell(const TableSettings& settings, std::int32_t k,
     if (e.Kind() == FailureKind::OutOfRange) {
       cell.outOfRange = true;
     } else {
-      cell.error = e.what();
+      cell.error = e.Message();
     }
   }
   return cell;
@@ -93,6 +93,15 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
       settings.valueList, toPc ? "--dprime" : "--pc", toPc ? ReadDPrime : ReadPc);
 
   const std::size_t columns = ks.size();
+  // Checked before anything is converted or allocated: a table this large
+  // is a mistake in the lists, and would not fit in memory anyway.
+  if (values.size() > kMaxTableCells / columns) {
+    throw UsageError("The table would have " + std::to_string(values.size()) + " rows of " +
+                     std::to_string(columns) + " K, " +
+                     std::to_string(values.size() * columns) + " cells; at most " +
+                     std::to_string(kMaxTableCells) +
+                     " cells fit in one table: split the K or the value list.");
+  }
   std::vector<Cell> cells(values.size() * columns);
   ProgressBar progress(err, cells.size(), "cells", settings.showProgress);
   ParallelFor(

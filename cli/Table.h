@@ -20,11 +20,15 @@ struct TableSettings {
   bool showProgress = false;
 };
 
+// The most cells one table may have (values × K), checked before any is
+// computed.
+inline constexpr std::size_t kMaxTableCells = 1000000;
+
 // Cells outside the range the Pc → d' search can bracket are marked "-" in
 // text (with a legend) and "NA" in CSV; they are part of a table, not
 // failures.  A cell the model cannot compute is marked "error", its sentence
 // goes to `err` and the status is 1.  Throws UsageError for a bad K or value
-// list.
+// list, or a table of more than kMaxTableCells cells.
 int PrintTable(const TableSettings& settings, std::ostream& out,
                std::ostream& err);
 

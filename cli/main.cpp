@@ -1,15 +1,23 @@
 // mafc: the command-line converter between d' and Pc.
 #include <unistd.h>
 
+#include <csignal>
 #include <iostream>
 
 #include "cli/CommandLine.h"
+#include "cli/FileStreams.h"
 
 int main(int argc, char** argv) {
+  // A reader that goes away (`mafc ... | head -1`) ends mafc at the next
+  // write, quietly and at once, as it does every filter; a shell or a parent
+  // that ignored SIGPIPE must not turn that into a long run into the void.
+  std::signal(SIGPIPE, SIG_DFL);
   std::ios::sync_with_stdio(false);
-  const MafcCli::Io io{std::cin, std::cout, std::cerr, isatty(STDIN_FILENO) == 1,
+  MafcCli::FdInputBuffer stdinBuffer(STDIN_FILENO);
+  MafcCli::FdOutputBuffer stdoutBuffer(STDOUT_FILENO);
+  std::istream in(&stdinBuffer);
+  std::ostream out(&stdoutBuffer);
+  const MafcCli::Io io{in, out, std::cerr, isatty(STDIN_FILENO) == 1,
                        isatty(STDERR_FILENO) == 1};
-  const int status = MafcCli::RunCommandLine(argc, argv, io);
-  std::cout.flush();
-  return status;
+  return MafcCli::RunCommandLine(argc, argv, io);
 }

@@ -1,0 +1,38 @@
+#include "precise/Checks.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "precise/Precise.h"
+
+namespace mafc::precise {
+namespace {
+
+// The shortest text that reads back as the same double.
+std::string Shortest(double v) {
+  if (std::isnan(v)) return "NaN";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+void CheckK(std::int64_t k) {
+  if (k < 2 || k > kMaxK)
+    throw DomainError("K must be an integer from 2 to 2147483647; got " +
+                      std::to_string(k) + ".");
+}
+
+void CheckDPrime(double dprime) {
+  if (std::isnan(dprime)) throw DomainError("d' must be a number; got NaN.");
+}
+
+void CheckProbability(const char* what, double p) {
+  if (!(p > 0.0 && p < 1.0))
+    throw DomainError(std::string(what) + " " + Shortest(p) +
+                      " is not strictly between 0 and 1.");
+}
+
+}  // namespace mafc::precise

@@ -1,0 +1,15 @@
+// Checks of the arguments, throwing DomainError with a sentence that names
+// the value.
+#pragma once
+
+#include <cstdint>
+
+namespace mafc::precise {
+
+void CheckK(std::int64_t k);
+void CheckDPrime(double dprime);
+// `what` names the quantity at the start of the sentence ("Pc", "The error
+// rate").
+void CheckProbability(const char* what, double p);
+
+}  // namespace mafc::precise

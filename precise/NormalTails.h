@@ -1,0 +1,28 @@
+// Logarithms of the standard normal density and of both tails,
+//
+//   log φ(x),  log Φ(x)  and  log Q(x) = log Φ(−x),
+//
+// each with full relative accuracy of the tail that is small, including far
+// beyond where Φ(x) itself underflows a double (below x ≈ −38).  These are the
+// only special functions the engine's integrands need.
+#pragma once
+
+#include <cmath>
+
+namespace mafc::precise {
+
+// log √(2π).
+inline constexpr double kLogSqrt2Pi = 0.91893853320467274178032973640561764;
+
+inline double LogNormalPdf(double x) { return -0.5 * x * x - kLogSqrt2Pi; }
+
+struct NormalLogTails {
+  double logCdf;  // log Φ(x)
+  double logSf;   // log Q(x) = log(1 − Φ(x))
+};
+
+// Both tails from one erfc: the small tail directly, the other as log1p of
+// minus it.  For |x| > 37 the small tail comes from the Mills-ratio series.
+NormalLogTails LogNormalTails(double x);
+
+}  // namespace mafc::precise

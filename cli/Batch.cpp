@@ -36,9 +36,13 @@ const std::string& CheckedK(const ConvertSettings& settings) {
   return *settings.kText;
 }
 
+ConversionOptions Options(const ConvertSettings& settings) {
+  return {settings.direction, settings.model, settings.errorRate, settings.digits};
+}
+
 Converted ConvertText(const ConvertSettings& settings, const std::string& kText,
                       const std::string& valueText) {
-  return Convert(settings.direction, kText, valueText, settings.digits);
+  return Convert(Options(settings), kText, valueText);
 }
 
 // The progress bar of a streamed batch: rows written, and the part of the
@@ -114,7 +118,7 @@ std::optional<std::size_t> FindColumn(const std::vector<std::string>& names,
 bool NamesAColumn(const std::vector<std::string>& header) {
   return std::any_of(header.begin(), header.end(), [](const std::string& f) {
     const std::string name = ColumnName(f);
-    return name == "k" || name == "pc" || name == "dprime";
+    return name == "k" || name == "pc" || name == "dprime" || name == "error_rate";
   });
 }
 
@@ -185,7 +189,7 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
   for (const auto& f : header.fields) names.push_back(ColumnName(f));
   TableLayout layout;
   layout.headerFields = header.fields.size();
-  layout.valueName = InputColumn(settings.direction);
+  layout.valueName = InputColumn(Options(settings));
   const auto valueColumn = FindColumn(names, layout.valueName);
   layout.kColumn = FindColumn(names, "k");
   if (!valueColumn) {
@@ -199,7 +203,7 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
   layout.valueColumn = *valueColumn;
   if (!layout.kColumn) layout.fixedK = CheckedK(settings);
 
-  const std::string resultName = ResultColumn(settings.direction);
+  const std::string resultName = ResultColumn(Options(settings));
   out << header.raw << delimiter << resultName << delimiter << "error\n";
   std::size_t rows = 0;
   std::size_t failed = 0;
@@ -250,7 +254,7 @@ int ConvertStream(const ConvertSettings& settings, const std::string& sourceName
     }
     if (!head.empty() && head.front().fields.size() > 1) {
       throw UsageError(sourceName + ": the first line has several columns but "
-                       "names none of k, pc, dprime; a table needs a header row "
+                       "names none of k, pc, dprime, error_rate; a table needs a header row "
                        "naming its columns, a list holds one value per line.");
     }
   }

@@ -18,6 +18,8 @@ namespace MafcCli {
 
 struct ConvertSettings {
   Direction direction = Direction::ToPc;
+  Model model = Model::Precise;
+  bool errorRate = false;  // see ConversionOptions
   std::optional<std::string> kText;  // -k; a table may bring its own k column
   int digits = 5;
   unsigned jobs = 1;
@@ -32,7 +34,7 @@ int ConvertValues(const ConvertSettings& settings,
                   std::ostream& err);
 
 // Input read from `in`, named `sourceName` in messages.  A first line that
-// names the columns (k, pc, dprime; any case) makes it a table, written back
+// names the columns (k, pc, dprime, error_rate; any case) makes it a table, written back
 // row by row with the result and error columns added; otherwise it is a list,
 // answered like ConvertValues.  Empty lines are echoed as they are.  Returns
 // the exit status; throws UsageError for a table without the needed columns

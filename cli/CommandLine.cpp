@@ -39,10 +39,18 @@ struct Arguments {
   std::string pcList;
   std::string dprimeList;
   bool csv = false;
+  std::string model = "precise";
+  bool errorRate = false;  // --error-rate of pc, --from-error-rate of dprime
 };
 
 void AddOutputOptions(CLI::App& command, Arguments& args) {
-  command.add_option("-d,--digits", args.digits, "Significant digits shown (2 to 18)")
+  command.add_option("-m,--model", args.model,
+                     "precise (default): double precision, any Pc in (0, 1); "
+                     "window: the calculator window's model and search, bit for bit")
+      ->type_name("MODEL")
+      ->check(CLI::IsMember({"precise", "window"}).description(""));
+  command.add_option("-d,--digits", args.digits,
+                     "Significant digits shown (2 to 17; up to 18 with --model window)")
       ->type_name("N")
       ->check(CLI::Range(2, 18).description(""))
       ->capture_default_str();
@@ -85,10 +93,29 @@ BatchInput OpenInput(const std::string& path, const Io& io) {
   return input;
 }
 
+// The model asked for, with the options that only one of them has.
+Model CheckedModel(const Arguments& args, const char* errorRateOption) {
+  const Model model = args.model == "window" ? Model::Window : Model::Precise;
+  if (model == Model::Window && args.errorRate) {
+    throw UsageError(std::string(errorRateOption) +
+                     " needs the precise model; the window's model has no error rate. "
+                     "Leave out --model window.");
+  }
+  if (model == Model::Precise && args.digits > 17) {
+    throw UsageError("--digits " + std::to_string(args.digits) +
+                     " needs --model window: the precise model computes in double "
+                     "precision, whose numbers have 17 significant digits at most.");
+  }
+  return model;
+}
+
 int RunConversion(Direction direction, const CLI::App& command,
                   const Arguments& args, const Io& io) {
   ConvertSettings settings;
   settings.direction = direction;
+  settings.model = CheckedModel(
+      args, direction == Direction::ToPc ? "--error-rate" : "--from-error-rate");
+  settings.errorRate = args.errorRate;
   if (command.count("-k") > 0) settings.kText = args.k;
   settings.digits = args.digits;
   settings.jobs = args.jobs;
@@ -109,6 +136,7 @@ int RunTable(const CLI::App& command, const Arguments& args, const Io& io) {
   }
   TableSettings settings;
   settings.direction = fromPc ? Direction::ToDPrime : Direction::ToPc;
+  settings.model = CheckedModel(args, "");
   settings.kList = args.k;
   settings.valueList = fromPc ? args.pcList : args.dprimeList;
   settings.csv = args.csv;
@@ -133,6 +161,15 @@ RegisteredCommand AddConversionCommand(CLI::App& app, Direction direction) {
   command->add_option("-i,--input", args->input,
                       "Read values or a CSV/TSV table from FILE ('-' for standard input)")
       ->type_name("FILE");
+  if (toPc) {
+    command->add_flag("--error-rate", args->errorRate,
+                      "Print the error rate 1 - Pc (to full relative accuracy) instead of Pc; "
+                      "a table gets an error_rate column");
+  } else {
+    command->add_flag("--from-error-rate", args->errorRate,
+                      "The values are error rates 1 - Pc (a table's error_rate column), "
+                      "for Pc too close to 1 to be written as such");
+  }
   AddOutputOptions(*command, *args);
   command->footer(toPc ? kPcFooter : kDPrimeFooter);
   return {command, [=](const Io& io) { return RunConversion(direction, *command, *args, io); }};

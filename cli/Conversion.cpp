@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cli/InputText.h"
+#include "cli/PreciseConversion.h"
 #include "model/DPrimeSearch.h"
 #include "model/Errors.h"
 #include "model/UCalcPc.h"
@@ -20,7 +21,9 @@ ConversionError InputError(const std::string& message) {
   return ConversionError(FailureKind::Input, message);
 }
 
-Extended ReadReal(const std::string& what, const std::string& text) {
+}  // namespace
+
+Extended ReadNumber(const std::string& what, const std::string& text) {
   try {
     return UNumText::StrToFloat(text, kSeparator);
   } catch (const EConvertError&) {
@@ -45,6 +48,8 @@ Extended ReadReal(const std::string& what, const std::string& text) {
   }
   throw InputError(what + " value '" + shown + "' is not a number.");
 }
+
+namespace {
 
 // "Floating point overflow" reads as "floating point overflow" inside a
 // sentence of ours.
@@ -122,10 +127,10 @@ std::int32_t ReadK(const std::string& text) {
   return k;
 }
 
-Extended ReadDPrime(const std::string& text) { return ReadReal("d'", text); }
+Extended ReadDPrime(const std::string& text) { return ReadNumber("d'", text); }
 
 Extended ReadPc(const std::string& text) {
-  const Extended pc = ReadReal("Pc", text);
+  const Extended pc = ReadNumber("Pc", text);
   // Written as the negations so that no value slips through a comparison.
   if (!(pc > 0) || !(pc < 1)) {
     throw InputError("Pc " + Echo(Trimmed(text)) +
@@ -168,16 +173,24 @@ std::string FormatNumber(Extended value, int digits) {
   return UNumText::FloatToStrF(value, UNumText::ffGeneral, digits, 0, kSeparator);
 }
 
-Converted Convert(Direction direction, const std::string& kText,
-                  const std::string& valueText, int digits) {
+Converted Convert(const ConversionOptions& options, const std::string& kText,
+                  const std::string& valueText) {
   try {
     const std::int32_t k = ReadK(kText);
     const std::string shown = Trimmed(valueText);
-    const Extended result =
-        direction == Direction::ToPc
-            ? PcFor(k, ReadDPrime(valueText), shown)
-            : DPrimeFor(k, ReadPc(valueText), shown, digits);
-    return {FormatNumber(result, digits), {}, FailureKind::Input};
+    const bool toPc = options.direction == Direction::ToPc;
+    if (options.model == Model::Precise) {
+      const double result =
+          toPc ? PrecisePcFor(k, ReadPreciseDPrime(valueText), options.errorRate, shown)
+               : PreciseDPrimeFor(k,
+                                  options.errorRate ? ReadPreciseErrorRate(valueText)
+                                                    : ReadPrecisePc(valueText),
+                                  options.errorRate, shown);
+      return {FormatDouble(result, options.digits), {}, FailureKind::Input};
+    }
+    const Extended result = toPc ? PcFor(k, ReadDPrime(valueText), shown)
+                                 : DPrimeFor(k, ReadPc(valueText), shown, options.digits);
+    return {FormatNumber(result, options.digits), {}, FailureKind::Input};
   } catch (const ConversionError& e) {
     return {{}, e.Message(), e.Kind()};
   } catch (const std::exception& e) {
@@ -186,12 +199,27 @@ Converted Convert(Direction direction, const std::string& kText,
   }
 }
 
+Converted Convert(Direction direction, const std::string& kText,
+                  const std::string& valueText, int digits) {
+  return Convert({direction, Model::Window, false, digits}, kText, valueText);
+}
+
 const char* InputColumn(Direction direction) {
   return direction == Direction::ToPc ? "dprime" : "pc";
 }
 
 const char* ResultColumn(Direction direction) {
   return direction == Direction::ToPc ? "pc" : "dprime";
+}
+
+const char* InputColumn(const ConversionOptions& options) {
+  if (options.errorRate && options.direction == Direction::ToDPrime) return "error_rate";
+  return InputColumn(options.direction);
+}
+
+const char* ResultColumn(const ConversionOptions& options) {
+  if (options.errorRate && options.direction == Direction::ToPc) return "error_rate";
+  return ResultColumn(options.direction);
 }
 
 }  // namespace MafcCli

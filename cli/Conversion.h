@@ -17,6 +17,20 @@ namespace MafcCli {
 // `mafc pc` converts d' to Pc, `mafc dprime` Pc to d'.
 enum class Direction { ToPc, ToDPrime };
 
+// Which computation: the precise engine (double precision, any Pc in (0, 1),
+// the error rate 1 - Pc) or the calculator window's model and search, bit for
+// bit with the window.
+enum class Model { Precise, Window };
+
+// Everything a conversion depends on besides K and the value.
+struct ConversionOptions {
+  Direction direction = Direction::ToPc;
+  Model model = Model::Precise;
+  // ToPc: the result is 1 - Pc; ToDPrime: the values are 1 - Pc.  Precise only.
+  bool errorRate = false;
+  int digits = 5;  // 2 to 18 with the window's model, 2 to 17 with the precise
+};
+
 // Why a conversion failed.  Tables mark OutOfRange cells as a normal part of
 // the table and treat the other two kinds as failures.
 enum class FailureKind {
@@ -40,8 +54,10 @@ class ConversionError : public std::runtime_error {
 };
 
 // Readers: throw ConversionError(Input).  ReadK also checks K >= 2, ReadPc
-// 0 < Pc < 1 (a Pc and a d' are read the same way otherwise).
+// 0 < Pc < 1 (a Pc and a d' are read the same way otherwise).  ReadNumber
+// reads any real, naming it `what` ("d'", "Pc") in its sentences.
 std::int32_t ReadK(const std::string& text);
+Extended ReadNumber(const std::string& what, const std::string& text);
 Extended ReadDPrime(const std::string& text);
 Extended ReadPc(const std::string& text);
 
@@ -62,11 +78,17 @@ struct Converted {
   FailureKind failure = FailureKind::Input;  // meaningful when error is set
   bool Ok() const { return error.empty(); }
 };
+Converted Convert(const ConversionOptions& options, const std::string& kText,
+                  const std::string& valueText);
+// The same on the window's model.
 Converted Convert(Direction direction, const std::string& kText,
                   const std::string& valueText, int digits);
 
-// The input column read and the result column written by each direction.
+// The input column read and the result column written: dprime and pc, or
+// error_rate in place of pc when the options say so.
 const char* InputColumn(Direction direction);
 const char* ResultColumn(Direction direction);
+const char* InputColumn(const ConversionOptions& options);
+const char* ResultColumn(const ConversionOptions& options);
 
 }  // namespace MafcCli

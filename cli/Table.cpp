@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cli/DecimalRange.h"
+#include "cli/PreciseConversion.h"
 #include "cli/ParallelFor.h"
 #include "cli/ProgressBar.h"
 #include "cli/UsageError.h"
@@ -46,6 +48,15 @@ Cell ComputeCell(const TableSettings& settings, std::int32_t k,
                  const ListedValue& v) {
   Cell cell;
   try {
+    if (settings.model == Model::Precise) {
+      // From the value's text, so that it is the double nearest to it.
+      const double result =
+          settings.direction == Direction::ToPc
+              ? PrecisePcFor(k, ReadPreciseDPrime(v.text), false, v.text)
+              : PreciseDPrimeFor(k, ReadPrecisePc(v.text), false, v.text);
+      cell.text = FormatDouble(result, settings.digits);
+      return cell;
+    }
     const Extended result =
         settings.direction == Direction::ToPc
             ? PcFor(k, v.value, v.text)
@@ -89,8 +100,24 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
                std::ostream& err) {
   const bool toPc = settings.direction == Direction::ToPc;
   const std::vector<std::int32_t> ks = ReadKList(settings.kList);
-  const std::vector<ListedValue> values = ExpandValueList(
-      settings.valueList, toPc ? "--dprime" : "--pc", toPc ? ReadDPrime : ReadPc);
+  // The precise readers also refuse what only a double cannot hold (a Pc
+  // that rounds to 1), before any cell is computed.
+  const bool precise = settings.model == Model::Precise;
+  // The value kept is the window's reading, which labels the row with the
+  // decimal typed.
+  using Reader = Extended (*)(const std::string&);
+  const Reader preciseRead =
+      toPc ? Reader([](const std::string& t) {
+               static_cast<void>(ReadPreciseDPrime(t));
+               return ReadDPrime(t);
+             })
+           : Reader([](const std::string& t) {
+               static_cast<void>(ReadPrecisePc(t));
+               return ReadPc(t);
+             });
+  const Reader read = precise ? preciseRead : toPc ? ReadDPrime : ReadPc;
+  const std::vector<ListedValue> values =
+      ExpandValueList(settings.valueList, toPc ? "--dprime" : "--pc", read);
 
   const std::size_t columns = ks.size();
   // Checked before anything is converted or allocated: a table this large

@@ -12,6 +12,7 @@ namespace MafcCli {
 
 struct TableSettings {
   Direction direction = Direction::ToDPrime;  // --pc gives d', --dprime Pc
+  Model model = Model::Precise;
   std::string kList;      // "2,3,4,8"
   std::string valueList;  // "0.5:0.99:0.01" or "0,0.5,1"
   bool csv = false;
@@ -24,9 +25,9 @@ struct TableSettings {
 // computed.
 inline constexpr std::size_t kMaxTableCells = 1000000;
 
-// Cells outside the range the Pc → d' search can bracket are marked "-" in
-// text (with a legend) and "NA" in CSV; they are part of a table, not
-// failures.  A cell the model cannot compute is marked "error", its sentence
+// With the window's model, cells outside the range the Pc → d' search can
+// bracket are marked "-" in text (with a legend) and "NA" in CSV; they are
+// part of a table, not failures (the precise engine converts every Pc).  A cell the model cannot compute is marked "error", its sentence
 // goes to `err` and the status is 1.  Throws UsageError for a bad K or value
 // list, or a table of more than kMaxTableCells cells.
 int PrintTable(const TableSettings& settings, std::ostream& out,

@@ -20,7 +20,8 @@ TEST(CsvBatch, KeepsEveryRowInOrderWithErrorsInTheirRows) {
       "6,x,0.5\n"
       "7,10\n"
       "8,10,0.5,last\n";
-  const MafcRun run = RunMafc({"dprime", "--input", WriteTempFile("rows.csv", csv)});
+  const MafcRun run =
+      RunMafc({"dprime", "--model", "window", "--input", WriteTempFile("rows.csv", csv)});
   EXPECT_EQ(run.out,
             "id,k,pc,note,dprime,error\n"
             "1,2,0.76,first,0.99886,\n"
@@ -115,15 +116,17 @@ std::string MixedRows() {
 
 TEST(Jobs, OutputDoesNotDependOnTheNumberOfThreads) {
   const std::string path = WriteTempFile("mixed.csv", MixedRows());
-  const MafcRun one = RunMafc({"dprime", "--jobs", "1", "--input", path});
-  const MafcRun two = RunMafc({"dprime", "--jobs", "2", "--input", path});
-  const MafcRun five = RunMafc({"dprime", "-j", "5", "--input", path});
-  ASSERT_EQ(one.status, 1);  // the mix holds bad rows
-  EXPECT_EQ(one.out, two.out);
-  EXPECT_EQ(one.err, two.err);
-  EXPECT_EQ(one.status, two.status);
-  EXPECT_EQ(one.out, five.out);
-  EXPECT_EQ(one.err, five.err);
+  for (const char* model : {"precise", "window"}) {
+    const MafcRun one = RunMafc({"dprime", "--model", model, "--jobs", "1", "--input", path});
+    const MafcRun two = RunMafc({"dprime", "--model", model, "--jobs", "2", "--input", path});
+    const MafcRun five = RunMafc({"dprime", "--model", model, "-j", "5", "--input", path});
+    ASSERT_EQ(one.status, 1) << model;  // the mix holds bad rows
+    EXPECT_EQ(one.out, two.out) << model;
+    EXPECT_EQ(one.err, two.err) << model;
+    EXPECT_EQ(one.status, two.status) << model;
+    EXPECT_EQ(one.out, five.out) << model;
+    EXPECT_EQ(one.err, five.err) << model;
+  }
 }
 
 TEST(Jobs, ListOutputDoesNotDependOnTheNumberOfThreads) {

@@ -56,7 +56,8 @@ TEST_P(DPrimeAgreesWithModel, BitForBitInProcess) {
 TEST_P(DPrimeAgreesWithModel, BinaryPrintsTheModelsValueTo18Digits) {
   const auto [k, text] = GetParam();
   const Extended expected = DPrimeSearch::DPrimeFromPcByScan(k, Read(text)).dPrime;
-  const MafcRun run = RunMafc({"dprime", "-k", std::to_string(k), "--digits", "18", text});
+  const MafcRun run =
+      RunMafc({"dprime", "--model", "window", "-k", std::to_string(k), "--digits", "18", text});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, Show18(expected) + "\n");
 }
@@ -66,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(Brackets, DPrimeAgreesWithModel, testing::ValuesIn(kBra
 TEST(PcAgreesWithModel, BinaryPrintsTheModelsValueTo18Digits) {
   const char* dPrimes[] = {"1", "-1", "0", "2.5", "-2.5", "7", "0.001"};
   for (const std::int32_t k : {2, 10, 1000}) {
-    std::vector<std::string> args{"pc", "-k", std::to_string(k), "--digits", "18"};
+    std::vector<std::string> args{"pc", "--model", "window", "-k", std::to_string(k),
+                                  "--digits", "18"};
     std::string expected;
     for (const char* d : dPrimes) {
       args.push_back(d);

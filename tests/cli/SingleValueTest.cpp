@@ -1,5 +1,5 @@
-// Values given as arguments: what is printed, and the sentence for each kind
-// of failure.
+// Values given as arguments on the window's model: what is printed, and the
+// sentence for each kind of failure.
 #include <string>
 #include <vector>
 
@@ -16,10 +16,16 @@ struct Expected {
 
 void PrintTo(const Expected& e, std::ostream* os) { *os << CommandText(e.args); }
 
+// The arguments with --model window after the command's name.
+std::vector<std::string> OnWindow(std::vector<std::string> args) {
+  args.insert(args.begin() + 1, {"--model", "window"});
+  return args;
+}
+
 class PrintsResult : public testing::TestWithParam<Expected> {};
 
 TEST_P(PrintsResult, OnStdoutWithStatusZero) {
-  const MafcRun run = RunMafc(GetParam().args);
+  const MafcRun run = RunMafc(OnWindow(GetParam().args));
   EXPECT_EQ(run.out, GetParam().out);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
@@ -58,7 +64,7 @@ void PrintTo(const Failure& f, std::ostream* os) { *os << CommandText(f.args); }
 class ValueFails : public testing::TestWithParam<Failure> {};
 
 TEST_P(ValueFails, WithItsSentenceAndAnEmptyLine) {
-  const MafcRun run = RunMafc(GetParam().args);
+  const MafcRun run = RunMafc(OnWindow(GetParam().args));
   EXPECT_EQ(run.err, GetParam().err);
   EXPECT_EQ(run.out, "\n");
   EXPECT_EQ(run.status, 1);
@@ -97,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "overflow.\n"}));
 
 TEST(SeveralValues, AFailureLeavesItsLineEmptyAndTheOthersAreConverted) {
-  const MafcRun run = RunMafc({"pc", "-k", "2", "0", "abc", "1", "1e3000", "2"});
+  const MafcRun run = RunMafc(OnWindow({"pc", "-k", "2", "0", "abc", "1", "1e3000", "2"}));
   EXPECT_EQ(run.out, "0.5\n\n0.76025\n\n0.92135\n");
   EXPECT_EQ(run.err,
             "mafc: d' value 'abc' is not a number.\n"
@@ -106,7 +112,7 @@ TEST(SeveralValues, AFailureLeavesItsLineEmptyAndTheOthersAreConverted) {
 }
 
 TEST(SeveralValues, TheBoundFollowsDigits) {
-  const MafcRun run = RunMafc({"dprime", "-k", "2", "--digits", "8", "0.038"});
+  const MafcRun run = RunMafc(OnWindow({"dprime", "-k", "2", "--digits", "8", "0.038"}));
   EXPECT_EQ(run.err,
             "mafc: Pc 0.038 is below the Pc at d' = -2.5 for K = 2 (0.038549936); "
             "only a Pc above it can be converted.\n");

@@ -1,4 +1,5 @@
-// Tables of d' and of Pc: layout, out-of-range marks, exact row values.
+// Tables of d' and of Pc: layout, out-of-range marks (the window's model),
+// exact row values.
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +11,7 @@
 namespace {
 
 TEST(Table, TextMarksCellsOutOfRangeAndExplainsTheMark) {
-  const MafcRun run = RunMafc({"table", "-k", "2,1000", "--pc", "0.03,0.5,0.9999999999"});
+  const MafcRun run = RunMafc({"table", "--model", "window", "-k", "2,1000", "--pc", "0.03,0.5,0.9999999999"});
   EXPECT_EQ(run.out,
             "d' for each Pc (rows) and K (columns)\n"
             "          Pc     K=2  K=1000\n"
@@ -26,7 +27,8 @@ TEST(Table, TextMarksCellsOutOfRangeAndExplainsTheMark) {
 
 TEST(Table, CsvMarksCellsOutOfRangeAsNA) {
   const MafcRun run =
-      RunMafc({"table", "--k", "2,1000", "--pc", "0.03,0.5,0.9999999999", "--csv"});
+      RunMafc({"table", "--model", "window", "--k", "2,1000", "--pc", "0.03,0.5,0.9999999999",
+               "--csv"});
   EXPECT_EQ(run.out,
             "pc,K=2,K=1000\n"
             "0.03,NA,1.2597\n"
@@ -59,12 +61,13 @@ std::vector<std::string> Lines(const std::string& text) {
 // 0.73 gives.
 TEST(Table, RangeRowsAreTheTypedDecimalsToTheLastDigit) {
   const MafcRun table =
-      RunMafc({"table", "-k", "2", "--pc", "0.5:0.99:0.01", "--csv", "--digits", "18"});
+      RunMafc({"table", "-k", "2", "--pc", "0.5:0.99:0.01", "--csv", "--digits", "18", "--model",
+               "window"});
   ASSERT_EQ(table.status, 0) << table.err;
   const std::vector<std::string> rows = Lines(table.out);
   ASSERT_EQ(rows.size(), 51u);  // header and 0.5, 0.51, ..., 0.99
 
-  std::vector<std::string> args{"dprime", "-k", "2", "--digits", "18"};
+  std::vector<std::string> args{"dprime", "-k", "2", "--digits", "18", "--model=window"};
   for (int hundredths = 50; hundredths <= 99; ++hundredths) {
     args.push_back(hundredths % 10 ? "0." + std::to_string(hundredths)
                                    : "0." + std::to_string(hundredths / 10));
@@ -73,12 +76,12 @@ TEST(Table, RangeRowsAreTheTypedDecimalsToTheLastDigit) {
   const std::vector<std::string> expected = Lines(single.out);
   ASSERT_EQ(expected.size(), 50u);
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(rows[i + 1], args[5 + i] + "," + expected[i]);
+    EXPECT_EQ(rows[i + 1], args[6 + i] + "," + expected[i]);
   }
 }
 
 TEST(Table, ACellTheModelCannotComputeIsMarkedAndReported) {
-  const MafcRun run = RunMafc({"table", "-k", "2", "--dprime", "0,1e3000"});
+  const MafcRun run = RunMafc({"table", "--model", "window", "-k", "2", "--dprime", "0,1e3000"});
   EXPECT_EQ(run.out,
             "Pc for each d' (rows) and K (columns)\n"
             "    d'    K=2\n"
@@ -98,10 +101,15 @@ TEST(Table, OutputDoesNotDependOnTheNumberOfThreads) {
   std::vector<std::string> one = base, two = base;
   one.insert(one.end(), {"--jobs", "1"});
   two.insert(two.end(), {"--jobs", "2"});
-  const MafcRun a = RunMafc(one);
-  const MafcRun b = RunMafc(two);
-  EXPECT_EQ(a.out, b.out);
-  EXPECT_EQ(a.status, b.status);
+  for (const char* model : {"precise", "window"}) {
+    std::vector<std::string> oneOf = one, twoOf = two;
+    oneOf.insert(oneOf.end(), {"--model", model});
+    twoOf.insert(twoOf.end(), {"--model", model});
+    const MafcRun a = RunMafc(oneOf);
+    const MafcRun b = RunMafc(twoOf);
+    EXPECT_EQ(a.out, b.out) << model;
+    EXPECT_EQ(a.status, b.status) << model;
+  }
 }
 
 }  // namespace

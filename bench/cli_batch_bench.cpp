@@ -1,6 +1,7 @@
 // Batch throughput of mafc: 1000 rows of mixed K and values through the whole
-// batch path (splitting the CSV, converting on the worker threads, writing the
-// rows back), on one and on two threads.  Each batch starts new threads, as a
+// streamed batch path (reading the CSV, converting on the worker threads,
+// writing the rows back in order), on one and on two threads, on the precise
+// engine and on the window's model.  Each batch starts new threads, as a
 // run of the tool does, so per-thread caches of the model start empty.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +13,7 @@
 namespace {
 
 using MafcCli::Direction;
+using MafcCli::Model;
 
 constexpr int kRows = 1000;
 const char* const kKs[] = {"2", "3", "4", "8", "10", "100", "1000"};
@@ -31,10 +33,11 @@ std::string MixedRows(Direction direction) {
   return csv.str();
 }
 
-void BM_Batch(benchmark::State& state, Direction direction) {
+void BM_Batch(benchmark::State& state, Direction direction, Model model) {
   const std::string input = MixedRows(direction);
   MafcCli::ConvertSettings settings;
   settings.direction = direction;
+  settings.model = model;
   settings.jobs = static_cast<unsigned>(state.range(0));
   for (auto _ : state) {
     std::istringstream in(input);
@@ -49,10 +52,16 @@ void BM_Batch(benchmark::State& state, Direction direction) {
       benchmark::Counter::kIsRate);
 }
 
-BENCHMARK_CAPTURE(BM_Batch, pc, Direction::ToPc)
+BENCHMARK_CAPTURE(BM_Batch, pc_precise, Direction::ToPc, Model::Precise)
     ->ArgName("jobs")->Arg(1)->Arg(2)
     ->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Batch, dprime, Direction::ToDPrime)
+BENCHMARK_CAPTURE(BM_Batch, dprime_precise, Direction::ToDPrime, Model::Precise)
+    ->ArgName("jobs")->Arg(1)->Arg(2)
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, pc_window, Direction::ToPc, Model::Window)
+    ->ArgName("jobs")->Arg(1)->Arg(2)
+    ->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Batch, dprime_window, Direction::ToDPrime, Model::Window)
     ->ArgName("jobs")->Arg(1)->Arg(2)
     ->UseRealTime()->Unit(benchmark::kMillisecond);
 

@@ -48,7 +48,8 @@ void AddOutputOptions(CLI::App& command, Arguments& args) {
                      "precise (default): double precision, any Pc in (0, 1); "
                      "window: the calculator window's model and search, bit for bit")
       ->type_name("MODEL")
-      ->check(CLI::IsMember({"precise", "window"}).description(""));
+      // Shown as MODEL:{precise,window}, which the shell completion offers.
+      ->check(CLI::IsMember({"precise", "window"}));
   command.add_option("-d,--digits", args.digits,
                      "Significant digits shown (2 to 17; up to 18 with --model window)")
       ->type_name("N")

@@ -52,15 +52,22 @@ double ReadDouble(const std::string& what, const std::string& text) {
 }
 
 // A probability read as a double must still be strictly inside (0, 1).
-double ReadProbability(const char* name, const std::string& text, const char* other) {
+// Near 1 the complement can still be given (`nearOne` says how); near 0
+// nothing smaller than the least double can.
+double ReadProbability(const char* name, const std::string& text, const char* nearOne) {
   const double p = ReadDouble(name, text);
   if (p > 0 && p < 1) return p;
   const std::string shown = Echo(Trimmed(text));
   const Extended exact = ReadNumber(name, text);
   if (exact > 0 && exact < 1) {
-    throw InputError(std::string(name) + " " + shown + " rounds to " + (p == 0 ? "0" : "1") +
-                     " in double precision, which the precise model computes in; give " +
-                     other + " instead.");
+    if (p == 0) {
+      throw InputError(std::string(name) + " " + shown +
+                       " is below the smallest positive double (about 4.9e-324), which "
+                       "the precise model computes in.");
+    }
+    throw InputError(std::string(name) + " " + shown +
+                     " rounds to 1 in double precision, which the precise model computes "
+                     "in; give " + nearOne + " instead.");
   }
   throw InputError(std::string(name) + " " + shown + " is not strictly between 0 and 1.");
 }

@@ -125,12 +125,18 @@ TEST(PreciseModel, ABatchReadsTheErrorRateColumn) {
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
-TEST(PreciseModel, APcThatRoundsTo1PointsToTheErrorRate) {
-  const MafcRun run = RunMafc({"dprime", "-k", "2", "0.99999999999999999"});
-  EXPECT_EQ(run.err,
+TEST(PreciseModel, AProbabilityADoubleCannotHoldSaysWhatToGiveInstead) {
+  const MafcRun pc = RunMafc({"dprime", "-k", "2", "0.99999999999999999", "1e-400"});
+  EXPECT_EQ(pc.err,
             "mafc: Pc 0.99999999999999999 rounds to 1 in double precision, which the precise "
-            "model computes in; give its error rate 1 - Pc with --from-error-rate instead.\n");
-  EXPECT_EQ(run.status, 1);
+            "model computes in; give its error rate 1 - Pc with --from-error-rate instead.\n"
+            "mafc: Pc 1e-400 is below the smallest positive double (about 4.9e-324), which "
+            "the precise model computes in.\n");
+  EXPECT_EQ(pc.status, 1);
+  const MafcRun rate = RunMafc({"dprime", "-k", "2", "--from-error-rate", "0.99999999999999999"});
+  EXPECT_EQ(rate.err,
+            "mafc: Error rate 0.99999999999999999 rounds to 1 in double precision, which the "
+            "precise model computes in; give Pc without --from-error-rate instead.\n");
 }
 
 TEST(PreciseModel, TablesHaveNoOutOfRangeCells) {

@@ -1,0 +1,69 @@
+#include "Arguments.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "cli/Conversion.h"
+
+namespace mafc_python {
+
+std::string ShortestText(double x) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x);
+  return std::string(buffer, result.ptr);
+}
+
+std::string IntegerText(double x) {
+  if (!std::isfinite(x) || x != std::trunc(x)) return ShortestText(x);
+  // Up to about 1e308 digit by digit, which fits the buffer.
+  char buffer[512];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
+                                    std::chars_format::fixed);
+  return std::string(buffer, result.ptr);
+}
+
+std::int64_t IntegerAt(const Broadcast::Cursor& at, const Operand& operand,
+                       std::size_t index, Reader reader) {
+  if (operand.type == Operand::Type::Integer) return at.Get<std::int64_t>(index);
+  const double x = at.Get<double>(index);
+  // 2^63 itself is out of range; every double below it converts exactly.
+  if (x == std::trunc(x) && x >= -9223372036854775808.0 &&
+      x < 9223372036854775808.0) {
+    return static_cast<std::int64_t>(x);
+  }
+  reader(IntegerText(x));
+  throw std::logic_error("The reader accepted a number that is not an integer.");
+}
+
+void RejectK(const std::string& text) { MafcCli::ReadK(text); }
+
+std::int32_t CheckedK(std::int64_t k) {
+  if (k >= 2 && k <= 2147483647) return static_cast<std::int32_t>(k);
+  RejectK(std::to_string(k));
+  throw std::logic_error("The command line accepted K = " + std::to_string(k) + ".");
+}
+
+ErrorMode ParseErrors(const std::string& errors) {
+  if (errors == "raise") return ErrorMode::Raise;
+  if (errors == "nan") return ErrorMode::Nan;
+  throw py::value_error("errors must be 'raise' or 'nan', not '" + errors + "'.");
+}
+
+Model ParseModel(const std::string& model) {
+  if (model == "precise") return Model::Precise;
+  if (model == "window") return Model::Window;
+  throw py::value_error("model must be 'precise' or 'window', not '" + model + "'.");
+}
+
+unsigned ParseThreads(const py::object& threads) {
+  if (threads.is_none()) return 0;
+  const auto n = threads.cast<long long>();
+  if (n < 1) {
+    throw py::value_error("threads must be at least 1, or None for one per core; got " +
+                          std::to_string(n) + ".");
+  }
+  return static_cast<unsigned>(std::min<long long>(n, 1024));
+}
+
+}  // namespace mafc_python

@@ -1,0 +1,264 @@
+// The help texts of the module's functions (help(mafc.pc) shows them).  Each
+// starts with the call's signature followed by "--" and a blank line: Python
+// takes that line as the function's __text_signature__ (what help() and
+// inspect.signature() show) and leaves the rest as __doc__.
+#pragma once
+
+namespace mafc_python::docs {
+
+inline constexpr const char* kModule = R"(d' and proportion correct for K-alternative forced choice.
+
+Pc(K, d') = integral of phi(x - d') Phi(x)^(K-1) dx, the equal-variance
+Gaussian model of a K-alternative forced-choice (mAFC) task, and statistics on
+trial counts built on it.
+
+Every function broadcasts its inputs like a NumPy ufunc: scalars give a
+scalar, arrays give an array of the broadcast shape.  Large arrays are
+computed on all cores with the GIL released; the result does not depend on
+the number of threads.
+
+Bad input raises ValueError with the same sentence as the command line
+``mafc``.  In an array call one bad element raises for the whole call, unless
+``errors="nan"`` is given: the bad elements are then NaN (in structured
+results: NaN in the float fields, -1 in the integer fields) and the others are
+computed as usual.
+)";
+
+// The keywords every function takes, in each help text.
+#define MAFC_COMMON_KEYWORDS \
+  "errors : {\"raise\", \"nan\"}, optional\n" \
+  "    \"raise\" (default): a bad element raises ValueError for the whole call,\n" \
+  "    with the command line's sentence; a note on the exception gives the\n" \
+  "    element's index.  \"nan\": bad elements give NaN.\n" \
+  "threads : int or None, optional\n" \
+  "    Threads for a large array (default None: one per core).  The result is\n" \
+  "    the same for any number."
+
+inline constexpr const char* kPc = R"(pc(k, dprime, model='precise', *, errors='raise', threads=None)
+--
+
+Proportion correct Pc(K, d') of a K-alternative forced-choice task.
+
+Parameters
+----------
+k : int or array_like of int
+    Number of alternatives K, from 2 to 2147483647.  Floats holding whole
+    numbers (3.0) are accepted.
+dprime : float or array_like
+    Sensitivity d'.  Broadcast against k.
+model : {"precise", "window"}, optional
+    "precise" (default): the double-precision engine, accurate to about
+    1e-14 relative over all K and d' (+inf gives 1, -inf gives 0).
+    "window": the desktop calculator's model, bit for bit what its window
+    shows for the number as Python prints it (repr), rounded to a double.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+float or numpy.ndarray of float64
+
+Examples
+--------
+>>> mafc.pc(2, 1.0)                  # Phi(1/sqrt(2))
+0.7602499389065233
+>>> mafc.pc([2, 4, 8], 1.0)
+array([0.76024994, 0.56257062, 0.39646149])
+)";
+
+inline constexpr const char* kErrorRate = R"(error_rate(k, dprime, *, errors='raise', threads=None)
+--
+
+Error rate 1 - Pc(K, d'), computed directly so that it keeps its relative
+accuracy where Pc is too close to 1 to be told apart from 1 as a double.
+
+Parameters
+----------
+k : int or array_like of int
+    Number of alternatives K, from 2 to 2147483647.
+dprime : float or array_like
+    Sensitivity d'.  Broadcast against k.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+float or numpy.ndarray of float64
+
+Examples
+--------
+>>> mafc.error_rate(2, 12.0)          # where mafc.pc(2, 12.0) is 1.0
+1.1138987855743019e-17
+)";
+
+inline constexpr const char* kPcSlope = R"(pc_slope(k, dprime, *, errors='raise', threads=None)
+--
+
+Slope dPc/dd' of the proportion correct at d' (the precise engine).
+
+Parameters
+----------
+k : int or array_like of int
+    Number of alternatives K, from 2 to 2147483647.
+dprime : float or array_like
+    Sensitivity d'.  Broadcast against k.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+float or numpy.ndarray of float64
+)";
+
+inline constexpr const char* kDPrime = R"(dprime(k, pc, model='precise', *, errors='raise', threads=None)
+--
+
+Sensitivity d' whose proportion correct for K alternatives is pc (the
+inverse of pc()); negative for pc below chance 1/K.
+
+Parameters
+----------
+k : int or array_like of int
+    Number of alternatives K, from 2 to 2147483647.
+pc : float or array_like
+    Proportion correct, strictly between 0 and 1.  Broadcast against k.
+model : {"precise", "window"}, optional
+    "precise" (default): the double-precision engine; any pc in (0, 1).
+    "window": the desktop calculator's search, bit for bit with its window
+    (rounded to a double).  It converts only a pc between the model's Pc
+    at d' of about -2.5 and at d' = 9, like the window.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+float or numpy.ndarray of float64
+
+Examples
+--------
+>>> mafc.dprime(4, 0.9)
+2.451613...
+>>> mafc.dprime(2, [0.6, 1.5], errors="nan")
+array([0.35835..., nan])
+)";
+
+inline constexpr const char* kDPrimeFromErrorRate = R"(dprime_from_error_rate(k, q, *, errors='raise', threads=None)
+--
+
+Sensitivity d' whose error rate 1 - Pc for K alternatives is q.  Use it
+when Pc is too close to 1 to be held as a double (q = 1e-20 works).
+
+Parameters
+----------
+k : int or array_like of int
+    Number of alternatives K, from 2 to 2147483647.
+q : float or array_like
+    Error rate 1 - Pc, strictly between 0 and 1.  Broadcast against k.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+float or numpy.ndarray of float64
+)";
+
+inline constexpr const char* kEstimate = R"(estimate(correct, trials, k, level=0.95, ci='exact', correction='none', *, errors='raise', threads=None)
+--
+
+d' from trial counts: correct answers out of trials with K alternatives,
+with its standard error, a confidence interval and the exact one-sided test
+against guessing (the rows of ``mafc estimate``).
+
+Parameters
+----------
+correct, trials, k : int or array_like of int
+    Counts and the number of alternatives, broadcast together.
+level : float, optional
+    Confidence level of the interval, in (0, 1); default 0.95.
+ci : {"exact", "lr"}, optional
+    "exact" (default): the Clopper-Pearson interval for the proportion,
+    mapped through d'.  "lr": the likelihood-ratio interval, mapped the
+    same way.
+correction : {"none", "loglinear", "half"}, optional
+    Correction of the point estimate (and its se) at 0 or all correct:
+    "loglinear" uses (correct + 0.5) / (trials + 1); "half" replaces 0 by
+    0.5 and trials by trials - 0.5.  Intervals and p-values always use the
+    raw counts.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+mafc.Estimate or numpy.ndarray
+    For scalar inputs, one named tuple; for arrays, a structured array of
+    the broadcast shape with the same fields:
+    k, correct, trials (int64), pc, dprime, se, ci_lower, ci_upper,
+    p_chance (float64).  An infinite d' or bound is +-inf; an undefined se
+    is NaN.
+
+Examples
+--------
+>>> r = mafc.estimate(73, 100, 4)
+>>> r.dprime, (r.ci_lower, r.ci_upper)
+>>> rows = mafc.estimate([73, 61, 90], 100, 4)
+>>> rows["dprime"]
+)";
+
+inline constexpr const char* kPower = R"(power(k, dprime, trials, alpha=0.05, *, errors='raise', threads=None)
+--
+
+Power of the one-sided exact binomial test against guessing (H0: Pc = 1/K)
+at level alpha with the given number of trials, when the true sensitivity
+is d' (the rows of ``mafc power --trials``).
+
+Parameters
+----------
+k : int or array_like of int
+    Number of alternatives K.
+dprime : float or array_like
+    True sensitivity d'.
+trials : int or array_like of int
+    Number of trials N.  k, dprime and trials are broadcast together.
+alpha : float, optional
+    Level of the test, in (0, 1); default 0.05.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+mafc.Power or numpy.ndarray
+    For scalar inputs, one named tuple; for arrays, a structured array with
+    the same fields: k (int64), dprime, trials (int64), alpha, pc (Pc at
+    d'), critical_count (int64: the smallest count c with
+    P(X >= c | N, 1/K) <= alpha), power (P(X >= c | N, Pc)).
+)";
+
+inline constexpr const char* kTrialsForPower = R"(trials_for_power(k, dprime, power, alpha=0.05, *, errors='raise', threads=None)
+--
+
+Number of trials needed for the one-sided exact binomial test against
+guessing at level alpha to reach the target power when the true
+sensitivity is d' (the rows of ``mafc power --power``).
+
+Exact power is not monotone in the number of trials N (it saw-tooths as the
+critical count steps), so two answers are given: the smallest N whose power
+reaches the target, and the smallest N from which every larger N up to ten
+times it reaches the target.
+
+Parameters
+----------
+k : int or array_like of int
+    Number of alternatives K.
+dprime : float or array_like
+    True sensitivity d'.
+power : float or array_like
+    Target power, in (0, 1).  k, dprime and power are broadcast together.
+alpha : float, optional
+    Level of the test, in (0, 1); default 0.05.
+)" MAFC_COMMON_KEYWORDS R"(
+
+Returns
+-------
+mafc.SampleSize or numpy.ndarray
+    For scalar inputs, one named tuple; for arrays, a structured array with
+    the same fields: k (int64), dprime, alpha, target_power, trials (int64:
+    the smallest N reaching the target), stable_trials (int64), power (at
+    trials).
+)";
+
+#undef MAFC_COMMON_KEYWORDS
+
+}  // namespace mafc_python::docs

@@ -1,0 +1,49 @@
+// The extension module mafc._mafc: the vectorised functions with their help
+// texts.  The package's __init__.py re-exports them and adds the record types
+// of the scalar statistics results.
+#include <pybind11/pybind11.h>
+
+#include "Conversions.h"
+#include "Docstrings.h"
+#include "Statistics.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+PYBIND11_MODULE(_mafc, m) {
+  // The help texts start with the signature a reader needs (keywords and
+  // their defaults); pybind11's own would show every input as "object".
+  py::options options;
+  options.disable_function_signatures();
+
+  m.doc() = mafc_python::docs::kModule;
+  m.attr("__version__") = MAFC_VERSION;
+  mafc_python::RegisterStatisticsDtypes();
+
+  const auto none = py::none();
+  m.def("pc", &mafc_python::Pc, mafc_python::docs::kPc, "k"_a, "dprime"_a,
+        "model"_a = "precise", py::kw_only(), "errors"_a = "raise",
+        "threads"_a = none);
+  m.def("error_rate", &mafc_python::ErrorRate, mafc_python::docs::kErrorRate,
+        "k"_a, "dprime"_a, py::kw_only(), "errors"_a = "raise",
+        "threads"_a = none);
+  m.def("pc_slope", &mafc_python::PcSlope, mafc_python::docs::kPcSlope, "k"_a,
+        "dprime"_a, py::kw_only(), "errors"_a = "raise", "threads"_a = none);
+  m.def("dprime", &mafc_python::DPrime, mafc_python::docs::kDPrime, "k"_a,
+        "pc"_a, "model"_a = "precise", py::kw_only(), "errors"_a = "raise",
+        "threads"_a = none);
+  m.def("dprime_from_error_rate", &mafc_python::DPrimeFromErrorRate,
+        mafc_python::docs::kDPrimeFromErrorRate, "k"_a, "q"_a, py::kw_only(),
+        "errors"_a = "raise", "threads"_a = none);
+  m.def("estimate", &mafc_python::Estimate, mafc_python::docs::kEstimate,
+        "correct"_a, "trials"_a, "k"_a, "level"_a = 0.95, "ci"_a = "exact",
+        "correction"_a = "none", py::kw_only(), "errors"_a = "raise",
+        "threads"_a = none);
+  m.def("power", &mafc_python::Power, mafc_python::docs::kPower, "k"_a,
+        "dprime"_a, "trials"_a, "alpha"_a = 0.05, py::kw_only(),
+        "errors"_a = "raise", "threads"_a = none);
+  m.def("trials_for_power", &mafc_python::TrialsForPower,
+        mafc_python::docs::kTrialsForPower, "k"_a, "dprime"_a, "power"_a,
+        "alpha"_a = 0.05, py::kw_only(), "errors"_a = "raise",
+        "threads"_a = none);
+}

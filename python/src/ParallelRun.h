@@ -1,0 +1,47 @@
+// Runs a vectorised call over the elements of its result, with the GIL
+// released, on several threads for large arrays.
+//
+// Elements are independent (the libraries keep no shared mutable state), so
+// the result cannot depend on how many threads computed it.  Errors are
+// deterministic too: when elements fail, the one reported is the failing
+// element with the lowest index, whichever thread met it first.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace mafc_python {
+
+// How an element's failure is classed when it reaches Python.
+enum class FailureKind {
+  BadInput,  // ValueError: the sentence of a library error about the input
+  Internal,  // RuntimeError: anything else (none is expected)
+};
+
+struct Failure {
+  std::size_t index;  // flat index of the element in the result
+  FailureKind kind;
+  std::string message;
+};
+
+// Computes elements [begin, end) of the result and returns nothing when all
+// were computed, or the failure at the lowest index among them (computing
+// nothing after it).
+using RangeBody =
+    std::function<std::optional<Failure>(std::size_t begin, std::size_t end)>;
+
+// Calls `body` over [0, count) in blocks.  `threads` = 0 means one per core;
+// small counts stay on the calling thread.  Must be called with the GIL held:
+// it releases it while the work runs, takes it back briefly every 0.1 s to let
+// Python handle a Ctrl-C (which cancels the call: the KeyboardInterrupt
+// propagates), and holds it again on return.  Returns the failure at the
+// lowest index, if any.
+std::optional<Failure> RunParallel(std::size_t count, unsigned threads,
+                                   const RangeBody& body);
+
+// The threads a call uses when none is given: the number of cores.
+unsigned DefaultThreads();
+
+}  // namespace mafc_python

@@ -1,0 +1,26 @@
+#include "Vectorise.h"
+
+namespace mafc_python {
+
+void RaiseFailure(const Broadcast& broadcast, const Failure& failure) {
+  PyObject* type = failure.kind == FailureKind::BadInput ? PyExc_ValueError
+                                                         : PyExc_RuntimeError;
+  py::object error = py::reinterpret_borrow<py::object>(type)(failure.message);
+  if (!broadcast.Scalar()) {
+    // The sentence stays exactly the library's (str(error)); where it happened
+    // is a note, shown under it in a traceback.
+    py::tuple index(broadcast.Shape().size());
+    std::size_t flat = failure.index;
+    for (std::size_t d = broadcast.Shape().size(); d-- > 0;) {
+      const auto extent = static_cast<std::size_t>(broadcast.Shape()[d]);
+      index[d] = flat % extent;
+      flat /= extent;
+    }
+    error.attr("add_note")("(at index " + py::repr(index).cast<std::string>() +
+                           " of the broadcast inputs)");
+  }
+  PyErr_SetObject(type, error.ptr());
+  throw py::error_already_set();
+}
+
+}  // namespace mafc_python

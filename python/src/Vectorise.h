@@ -1,0 +1,63 @@
+// The loop every vectorised function shares: broadcast inputs in, one result
+// element per broadcast element out, computed in parallel with the GIL
+// released, and failures turned into Python exceptions.
+#pragma once
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "Arguments.h"
+#include "Broadcast.h"
+#include "ParallelRun.h"
+#include "cli/Conversion.h"
+
+namespace mafc_python {
+
+struct CallOptions {
+  ErrorMode errors = ErrorMode::Raise;
+  unsigned threads = 0;  // 0: one per core
+};
+
+// Raises the failure as ValueError (bad input: the library's sentence,
+// unchanged) or RuntimeError, with a note naming the element when the call
+// had arrays.
+[[noreturn]] void RaiseFailure(const Broadcast& broadcast, const Failure& failure);
+
+// Computes result[i] = element(cursor at i) for every element of the
+// broadcast.  A bad input (the libraries' and the command line's input and
+// domain errors) stops the call, or with errors="nan" leaves `bad` in its
+// element; any other exception always stops it.
+template <class Out, class Element>
+py::array_t<Out> Vectorise(const Broadcast& broadcast, const CallOptions& options,
+                           const Element& element, const Out& bad) {
+  py::array_t<Out> result(broadcast.Shape());
+  Out* out = result.mutable_data();
+  const bool nan = options.errors == ErrorMode::Nan;
+  auto body = [&](std::size_t begin, std::size_t end) -> std::optional<Failure> {
+    Broadcast::Cursor at(broadcast, begin);
+    for (std::size_t i = begin; i < end; ++i, at.Next()) {
+      try {
+        out[i] = element(at);
+        continue;
+      } catch (const MafcCli::ConversionError& e) {
+        if (!nan) return Failure{i, FailureKind::BadInput, e.what()};
+      } catch (const std::invalid_argument& e) {
+        // precise::DomainError and stats::InputError
+        if (!nan) return Failure{i, FailureKind::BadInput, e.what()};
+      } catch (const std::exception& e) {
+        return Failure{i, FailureKind::Internal, e.what()};
+      }
+      out[i] = bad;
+    }
+    return std::nullopt;
+  };
+  if (auto failure = RunParallel(broadcast.Size(), options.threads, body)) {
+    RaiseFailure(broadcast, *failure);
+  }
+  return result;
+}
+
+}  // namespace mafc_python

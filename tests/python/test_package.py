@@ -1,0 +1,69 @@
+"""The package as a user meets it: version, help texts, type stubs, and the
+files `cmake --install` puts where Debian's python3 finds them."""
+
+import ast
+import inspect
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+import mafc
+
+STUBS = pathlib.Path(mafc.__file__).with_name("__init__.pyi")
+FUNCTIONS = ["pc", "error_rate", "pc_slope", "dprime", "dprime_from_error_rate",
+             "estimate", "power", "trials_for_power"]
+
+
+def stub_functions():
+    """name -> parameter names (in order, then keyword-only) of the stubs."""
+    found = {}
+    for node in ast.parse(STUBS.read_text()).body:
+        if isinstance(node, ast.FunctionDef):
+            names = [a.arg for a in node.args.args] + [a.arg for a in node.args.kwonlyargs]
+            assert found.setdefault(node.name, names) == names, node.name
+    return found
+
+
+def test_version_is_the_projects(cli):
+    assert mafc.__version__ == os.environ.get("MAFC_VERSION", mafc.__version__)
+    assert mafc.__version__ in cli.run("--version").stdout
+
+
+def test_public_names_have_help_and_stubs():
+    stubs = stub_functions()
+    assert sorted(stubs) == sorted(FUNCTIONS)
+    assert sorted(mafc.__all__) == sorted(FUNCTIONS + ["Estimate", "Power", "SampleSize"])
+    for name in FUNCTIONS:
+        function = getattr(mafc, name)
+        # help() and editors show the signature the help text declares: the
+        # stubs' parameters, in order.
+        assert list(inspect.signature(function).parameters) == stubs[name], name
+        doc = function.__doc__
+        for section in ("Parameters", "Returns", "errors :", "threads :"):
+            assert section in doc, (name, section)
+    for record in (mafc.Estimate, mafc.Power, mafc.SampleSize):
+        stub = next(n for n in ast.parse(STUBS.read_text()).body
+                    if isinstance(n, ast.ClassDef) and n.name == record.__name__)
+        assert [s.target.id for s in stub.body] == list(record._fields)
+
+
+def test_install_puts_the_package_on_debians_path(tmp_path):
+    build = os.environ.get("MAFC_BUILD_DIR")
+    if not build:
+        pytest.skip("needs the build folder (MAFC_BUILD_DIR), as CTest gives it")
+    prefix = tmp_path / "usr"
+    subprocess.run(["cmake", "--install", build, "--component", "python",
+                    "--prefix", str(prefix)], check=True, capture_output=True)
+    installed = list(prefix.glob("lib/python3*/dist-packages/mafc"))
+    assert len(installed) == 1, installed
+    names = sorted(p.name for p in installed[0].iterdir())
+    assert names[:3] == ["__init__.py", "__init__.pyi", "_mafc" + names[2][5:]]
+    assert "py.typed" in names
+    done = subprocess.run(
+        [sys.executable, "-c", "import mafc; print(mafc.__file__, mafc.pc(2, 1.0, 'window'))"],
+        env={"PYTHONPATH": str(installed[0].parent), "PATH": os.environ["PATH"]},
+        capture_output=True, text=True, check=True)
+    assert done.stdout.startswith(str(installed[0])) and done.stdout.split()[1] == "0.7602499389065233"

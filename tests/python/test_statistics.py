@@ -1,0 +1,118 @@
+"""Estimates from counts and power: the rows of `mafc estimate` and
+`mafc power`, to the last printed digit, as structured arrays and records."""
+
+import csv
+import io
+import math
+
+import numpy as np
+import pytest
+
+import mafc
+
+COUNTS = [(73, 100), (12, 20), (0, 30), (30, 30), (5, 40), (1, 2)]
+
+
+def cli_rows(cli, *args):
+    """The CSV rows the command line prints, as dictionaries of texts."""
+    done = cli.run(*args, "--format", "csv", "--digits", 17, check=False)
+    return list(csv.DictReader(io.StringIO(done.stdout)))
+
+
+def same_number(value, text):
+    if text == "":
+        return math.isnan(value)
+    return value == float(text)  # "inf" and "-inf" read as such
+
+
+def assert_rows_equal(rows, printed, fields):
+    assert len(rows) == len(printed)
+    for row, line in zip(rows, printed):
+        for field in fields:
+            value = row[field]
+            if isinstance(value, (int, np.integer)):
+                assert value == int(line[field]), (field, row, line)
+            else:
+                assert same_number(float(value), line[field]), (field, row, line)
+
+
+@pytest.mark.parametrize("options, flags", [
+    ({}, []),
+    ({"level": 0.9, "ci": "lr"}, ["--level", 0.9, "--ci", "lr"]),
+    ({"correction": "loglinear"}, ["--correction", "loglinear"]),
+    ({"correction": "half", "level": 0.99}, ["--correction", "half", "--level", 0.99]),
+])
+def test_estimate_matches_command_line(cli, options, flags):
+    correct, trials = np.array(COUNTS).T
+    rows = mafc.estimate(correct, trials, 4, **options)
+    assert rows.dtype.names == ("k", "correct", "trials", "pc", "dprime", "se",
+                                "ci_lower", "ci_upper", "p_chance")
+    printed = cli_rows(cli, "estimate", "-k", 4, *flags, *[f"{c}/{n}" for c, n in COUNTS])
+    assert_rows_equal(rows, printed, rows.dtype.names)
+    if "correction" not in options:
+        # All correct: an infinite d' and upper bound, and no se.
+        assert rows["dprime"][3] == rows["ci_upper"][3] == math.inf
+        assert math.isnan(rows["se"][3])
+
+
+def test_estimate_record_and_broadcasting():
+    record = mafc.estimate(73, 100, 4)
+    assert isinstance(record, mafc.Estimate)
+    rows = mafc.estimate([[60], [73]], [100, 200], [[2, 4]])
+    assert rows.shape == (2, 2)
+    assert tuple(rows[1, 0].tolist()) == tuple(record)
+    assert rows[0, 1]["k"] == 4 and rows[0, 1]["trials"] == 200
+
+
+BAD_COUNTS = [(5, 3, 4), (-1, 10, 4), (2.5, 10, 4), (3, 0, 4), (3, 10, 1), (3, 10, 2.5),
+              (3, 10, 3000000000)]
+
+
+@pytest.mark.parametrize("correct, trials, k", BAD_COUNTS)
+def test_estimate_errors_are_the_command_lines(cli, correct, trials, k):
+    # A CSV row holds the numbers as Python writes them; its error cell has
+    # the sentence.
+    done = cli.run("estimate", "--input", "-", "--format", "csv", check=False,
+                   input=f"k,correct,trials\n{k},{correct},{trials}\n")
+    expected = next(csv.DictReader(io.StringIO(done.stdout)))["error"]
+    assert expected
+    with pytest.raises(ValueError) as raised:
+        mafc.estimate(correct, trials, k)
+    assert str(raised.value) == expected
+    row = mafc.estimate([correct, 3], [trials, 10], [k, 4], errors="nan")[0]
+    assert row["k"] == row["correct"] == row["trials"] == -1
+    assert all(math.isnan(row[f]) for f in ("pc", "dprime", "se", "p_chance"))
+
+
+def test_bad_options_raise():
+    for kwargs in ({"level": 1.0}, {"ci": "wald"}, {"correction": "add"}):
+        with pytest.raises(ValueError):
+            mafc.estimate(7, 10, 2, **kwargs)
+    with pytest.raises(ValueError):
+        mafc.power(2, 1.0, 20, alpha=0.0)
+
+
+DPRIMES = [0.25, 0.5, 1.0, 2.0]
+
+
+@pytest.mark.parametrize("k, trials, alpha", [(2, 20, 0.05), (4, 50, 0.01), (10, 7, 0.05)])
+def test_power_matches_command_line(cli, k, trials, alpha):
+    rows = mafc.power(k, DPRIMES, trials, alpha=alpha)
+    assert rows.dtype.names == ("k", "dprime", "trials", "alpha", "pc",
+                                "critical_count", "power")
+    printed = cli_rows(cli, "power", "-k", k, "--trials", trials, "--alpha", alpha,
+                       "--dprime", ",".join(map(str, DPRIMES)))
+    assert_rows_equal(rows, printed, rows.dtype.names)
+    assert mafc.power(k, DPRIMES[1], trials, alpha) == mafc.Power(*rows[1].tolist())
+
+
+@pytest.mark.parametrize("k, target", [(2, 0.8), (4, 0.9)])
+def test_trials_for_power_matches_command_line(cli, k, target):
+    rows = mafc.trials_for_power(k, DPRIMES, target)
+    assert rows.dtype.names == ("k", "dprime", "alpha", "target_power", "trials",
+                                "stable_trials", "power")
+    printed = cli_rows(cli, "power", "-k", k, "--power", target,
+                       "--dprime", ",".join(map(str, DPRIMES)))
+    assert_rows_equal(rows, printed, rows.dtype.names)
+    record = mafc.trials_for_power(k, 1.0, target)
+    assert isinstance(record, mafc.SampleSize) and record.trials <= record.stable_trials

@@ -39,12 +39,13 @@ void CheckRecords(const std::vector<MafcCli::Record>& records, std::size_t lines
   }
 }
 
+// The field is written second in its row, where it is read as a field and
+// never as the start of the file (whose byte order mark is dropped).
 void CheckEncodedFieldReadsBack(const std::string& field) {
   const std::string encoded = MafcCli::EncodeField(field, ',');
-  if (encoded.empty()) return;  // an empty text holds no record at all
-  const auto records = MafcCli::SplitRecords(encoded, ',');
-  Check(records.size() == 1 && records[0].fields.size() == 1 &&
-            records[0].fields[0] == field && !records[0].unterminatedQuote,
+  const auto records = MafcCli::SplitRecords("x," + encoded, ',');
+  Check(records.size() == 1 && records[0].fields.size() == 2 &&
+            records[0].fields[1] == field && !records[0].unterminatedQuote,
         [&] { return "field written as " + encoded + " does not read back"; });
 }
 

@@ -121,7 +121,11 @@ suite_status=0
 if ((run_suite)); then
   ((build)) && build_sanitizers
   # Window tests run on the offscreen platform (set by their CTest entries).
-  (cd build-asan && nice ctest --output-on-failure --parallel "$jobs") || suite_status=$?
+  # Programs the suite builds against the instrumented static libraries (the
+  # packaging tests' consumers) need the sanitizer runtimes too: compilers
+  # and CMake take them from CXXFLAGS and LDFLAGS.
+  (cd build-asan && CXXFLAGS="$sanitize_flags" LDFLAGS="-fsanitize=address,undefined" \
+     nice ctest --output-on-failure --parallel "$jobs") || suite_status=$?
 fi
 
 ((fuzz_failed == 0 && suite_status == 0))

@@ -33,6 +33,7 @@ struct Options {
   std::string data;
   double level = 0.95;
   std::string ci = "exact";
+  std::string correction = "none";
   std::string title;
   double fontSize = 16;
   std::string size = "800x600";
@@ -45,7 +46,9 @@ constexpr const char* kPlotFooter =
     "way, for sharp screens and print.\n"
     "\n"
     "--data reads a CSV or TSV file whose header row names the columns k,\n"
-    "correct and trials (and optionally label), the input of 'mafc estimate'.\n"
+    "correct and trials (and optionally label), the input of 'mafc estimate';\n"
+    "without a k column, every row takes the single K of -k.  --level, --ci and\n"
+    "--correction work as in 'mafc estimate'.\n"
     "Each row's estimate is drawn on its K's curve with its confidence interval\n"
     "as a horizontal bar; a K without a curve gets one.  Estimates and bounds\n"
     "beyond the axes, infinite ones included, end in an arrow at the edge.  A\n"
@@ -156,10 +159,12 @@ std::int64_t ReadCount(const std::string& text, const char* what) {
 }
 
 // The rows of a counts file as estimates; a row that cannot be estimated is
-// named on `err` and counted in `failed`.
+// named on `err` and counted in `failed`.  A file without a k column takes
+// the one K of -k (`ks`) for every row.
 std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source,
                                                 const std::string& input,
                                                 const mafc::stats::EstimateOptions& options,
+                                                const std::vector<std::int64_t>& ks,
                                                 std::ostream& err, int& failed) {
   std::string_view text = input;
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
@@ -172,11 +177,16 @@ std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source,
   for (std::size_t i = 0; i < records.front().fields.size(); ++i) {
     column.emplace(ColumnName(records.front().fields[i]), i);
   }
-  for (const char* needed : {"k", "correct", "trials"}) {
+  for (const char* needed : {"correct", "trials"}) {
     if (!column.contains(needed)) {
       throw UsageError(source + ": the header row has no " + needed +
                        " column; --data reads the columns k, correct and trials.");
     }
+  }
+  const bool hasK = column.contains("k");
+  if (!hasK && ks.size() != 1) {
+    throw UsageError(source + ": the header row has no k column; give one, or a single K "
+                     "with -k for every row.");
   }
   const auto label = column.find("label");
   const std::size_t labelColumn = label == column.end() ? std::string::npos : label->second;
@@ -195,7 +205,7 @@ std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source,
         }
         return rec.fields[c];
       };
-      const std::int64_t k = ReadK(field("k"));
+      const std::int64_t k = hasK ? ReadK(field("k")) : ks.front();
       const std::int64_t correct = ReadCount(field("correct"), "correct");
       const std::int64_t trials = ReadCount(field("trials"), "trials");
       const mafc::stats::Estimate e =
@@ -240,6 +250,11 @@ RegisteredCommand AddPlotCommand(CLI::App& app) {
   command->add_option("--ci", o.ci, "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)")
       ->type_name("METHOD")
       ->check(CLI::IsMember({"exact", "lr"}))
+      ->capture_default_str();
+  command->add_option("--correction", o.correction,
+                      "For a finite d' at 0 or all correct: none, loglinear or half")
+      ->type_name("none|loglinear|half")
+      ->check(CLI::IsMember({"none", "loglinear", "half"}))
       ->capture_default_str();
   command->add_option("--title", o.title, "A title above the figure")->type_name("TEXT");
   command->add_option("--font-size", o.fontSize, "Text size in points at the figure's size")
@@ -288,9 +303,12 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
     options.level = o.level;
     options.interval = o.ci == "lr" ? mafc::stats::IntervalMethod::LikelihoodRatio
                                     : mafc::stats::IntervalMethod::Exact;
+    options.correction = o.correction == "loglinear" ? mafc::stats::Correction::LogLinear
+                         : o.correction == "half"    ? mafc::stats::Correction::Half
+                                                     : mafc::stats::Correction::None;
     std::string source;
     const std::string text = ReadAll(o.data, io, source);
-    spec.estimates = ReadEstimates(source, text, options, io.err, failed);
+    spec.estimates = ReadEstimates(source, text, options, spec.ks, io.err, failed);
     // K of the data without a curve of their own follow those of -k, smallest first.
     const std::size_t given = spec.ks.size();
     for (const auto& e : spec.estimates) {

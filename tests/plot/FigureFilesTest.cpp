@@ -261,4 +261,31 @@ TEST(DataFigureTest, EstimatesOnTheirCurvesArrowsForInfiniteAndBadRowsNamed) {
   EXPECT_TRUE(arrowAt(kPalette[2], {axes.x(-1), axes.y(0)}));
 }
 
+TEST(DataFigureTest, WithoutAKColumnEveryRowTakesTheSingleK) {
+  PlotFolder dir;
+  dir.Write("counts.tsv", "correct\ttrials\n30\t40\n");  // Pc 0.75
+  const PlotRun run = dir.Mafc({"plot", "-k", "4", "--data", "counts.tsv", "-o", "k4.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const SvgFigure svg = SvgFigure::Parse(dir.Read("k4.svg"));
+  const Axes axes = AxesOf(svg, -1, 5, 0, 1);
+  const auto d075 = std::find_if(std::begin(kDPrimeAt), std::end(kDPrimeAt),
+                                 [](const ReferencePoint& r) { return r.k == 4 && r.x == 0.75; });
+  ASSERT_NE(d075, std::end(kDPrimeAt));
+  ASSERT_EQ(svg.dots.size(), 1u);
+  EXPECT_NEAR(svg.dots[0].centre.x(), axes.x(d075->y), 0.5);
+  EXPECT_NEAR(svg.dots[0].centre.y(), axes.y(0.75), 0.5);
+}
+
+TEST(DataFigureTest, ACorrectionMakesAPerfectScoreAFiniteDot) {
+  PlotFolder dir;
+  dir.Write("counts.csv", "k,correct,trials\n2,50,50\n");
+  const PlotRun raw = dir.Mafc({"plot", "--data", "counts.csv", "-o", "raw.svg"});
+  const PlotRun corrected = dir.Mafc(
+      {"plot", "--data", "counts.csv", "--correction", "loglinear", "-o", "corrected.svg"});
+  ASSERT_EQ(raw.status, 0) << raw.err;
+  ASSERT_EQ(corrected.status, 0) << corrected.err;
+  EXPECT_EQ(SvgFigure::Parse(dir.Read("raw.svg")).dots.size(), 0u);  // an arrow instead
+  EXPECT_EQ(SvgFigure::Parse(dir.Read("corrected.svg")).dots.size(), 1u);
+}
+
 }  // namespace

@@ -20,6 +20,7 @@ class PlotUsageTest : public testing::TestWithParam<UsageCase> {};
 TEST_P(PlotUsageTest, SaysWhyExitsTwoAndWritesNothing) {
   PlotFolder dir;
   dir.Write("counts.csv", "k,hits,trials\n2,3,4\n");
+  dir.Write("nok.csv", "correct,trials\n3,4\n");
   std::vector<std::string> args{"plot"};
   args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
   const PlotRun run = dir.Mafc(args);
@@ -27,7 +28,7 @@ TEST_P(PlotUsageTest, SaysWhyExitsTwoAndWritesNothing) {
   EXPECT_EQ(run.err.rfind("mafc: ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(dir.Names(), std::vector<std::string>{"counts.csv"});
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"counts.csv", "nok.csv"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Cannot read 'none.csv'"},
         UsageCase{"DataWithoutCorrectColumn", {"--data", "counts.csv", "-o", "c.svg"},
                   "counts.csv: the header row has no correct column"},
+        UsageCase{"NoKColumnAndSeveralK", {"-k", "2,4", "--data", "nok.csv", "-o", "c.svg"},
+                  "nok.csv: the header row has no k column; give one, or a single K"},
         UsageCase{"MissingFolder", {"-k", "2", "-o", "no/such/folder/c.svg"},
                   "Cannot write 'no/such/folder/c.svg'"}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });

@@ -1,12 +1,14 @@
 // The precise engine against the window's model on the same grid: K in
 // {2, 3, 4, 10, 100, 1000, 10^6} times a spread of d' (and the Pc values of
 // those points for the inverse).  Each point is timed on its own, warm (the
-// window's node cache filled by the earlier iterations); the figure is the
-// median over the points, per call, and the ratio window / precise.
+// window's node cache filled by the earlier iterations), in CPU time of the
+// calling thread, so that other work on a shared machine does not count; the
+// figure is the median over the points, per call, and the ratio window /
+// precise.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <vector>
 
@@ -33,20 +35,28 @@ const std::vector<Point>& Grid() {
   return grid;
 }
 
-// Times call(point) for every point of the grid in each iteration; a call
-// returning false (the window cannot bracket that Pc) leaves its point out.
-// Reports the median over the points of the mean time per call.
+double ThreadCpuMicroseconds() {
+  timespec t;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) * 1e-3;
+}
+
+// Times call(point) for every point of the grid in each iteration, `repeat`
+// calls in a row between two readings of the clock (reading the thread's CPU
+// clock is a system call of about a microsecond); a call returning false
+// (the window cannot bracket that Pc) leaves its point out.  Reports the
+// median over the points of the mean time per call.
 template <class Call>
-double TimeGrid(benchmark::State& state, Call call) {
-  using Clock = std::chrono::steady_clock;
+double TimeGrid(benchmark::State& state, int repeat, Call call) {
   const std::vector<Point>& grid = Grid();
   std::vector<double> total(grid.size(), 0.0);
   std::vector<bool> counted(grid.size(), true);
   for (auto _ : state)
     for (std::size_t i = 0; i < grid.size(); ++i) {
-      const auto start = Clock::now();
-      const bool ok = call(grid[i]);
-      total[i] += std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+      const double start = ThreadCpuMicroseconds();
+      bool ok = true;
+      for (int r = 0; r < repeat; ++r) ok = call(grid[i]) && ok;
+      total[i] += (ThreadCpuMicroseconds() - start) / repeat;
       if (!ok) counted[i] = false;
     }
   std::vector<double> perCall;
@@ -65,7 +75,7 @@ double TimeGrid(benchmark::State& state, Call call) {
 double gPreciseEvaluate = 0, gWindowPc = 0, gPreciseDPrime = 0, gWindowDPrime = 0;
 
 void BM_PreciseEvaluate(benchmark::State& state) {
-  gPreciseEvaluate = TimeGrid(state, [](const Point& p) {
+  gPreciseEvaluate = TimeGrid(state, 32, [](const Point& p) {
     benchmark::DoNotOptimize(mafc::precise::Evaluate(p.k, p.dprime));
     return true;
   });
@@ -73,7 +83,7 @@ void BM_PreciseEvaluate(benchmark::State& state) {
 BENCHMARK(BM_PreciseEvaluate)->Unit(benchmark::kMillisecond);
 
 void BM_WindowPcFromDPrime(benchmark::State& state) {
-  gWindowPc = TimeGrid(state, [](const Point& p) {
+  gWindowPc = TimeGrid(state, 4, [](const Point& p) {
     benchmark::DoNotOptimize(UCalcPc::PcFromDPrime(p.k, p.dprime));
     return true;
   });
@@ -81,7 +91,7 @@ void BM_WindowPcFromDPrime(benchmark::State& state) {
 BENCHMARK(BM_WindowPcFromDPrime)->Unit(benchmark::kMillisecond);
 
 void BM_PreciseDPrime(benchmark::State& state) {
-  gPreciseDPrime = TimeGrid(state, [](const Point& p) {
+  gPreciseDPrime = TimeGrid(state, 8, [](const Point& p) {
     benchmark::DoNotOptimize(mafc::precise::DPrime(p.k, p.pc));
     return true;
   });
@@ -89,7 +99,7 @@ void BM_PreciseDPrime(benchmark::State& state) {
 BENCHMARK(BM_PreciseDPrime)->Unit(benchmark::kMillisecond);
 
 void BM_WindowDPrimeFromPcByScan(benchmark::State& state) {
-  gWindowDPrime = TimeGrid(state, [](const Point& p) {
+  gWindowDPrime = TimeGrid(state, 1, [](const Point& p) {
     const auto r = DPrimeSearch::DPrimeFromPcByScan(p.k, p.pc);
     benchmark::DoNotOptimize(r.dPrime);
     return r.outcome == DPrimeSearch::Outcome::Solved;

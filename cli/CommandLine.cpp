@@ -19,6 +19,9 @@
 #include "cli/HelpTexts.h"
 #include "cli/InputText.h"
 #include "cli/ParallelFor.h"
+#ifdef MAFC_HAVE_PLOT
+#include "cli/PlotCommand.h"
+#endif
 #include "cli/Table.h"
 #include "cli/UsageError.h"
 
@@ -216,6 +219,9 @@ int ParseAndRun(int argc, const char* const* argv, const Io& io) {
       AddConversionCommand(app, Direction::ToPc),
       AddConversionCommand(app, Direction::ToDPrime),
       AddTableCommand(app),
+#ifdef MAFC_HAVE_PLOT
+      AddPlotCommand(app),
+#endif
   };
 
   // Left to the parser, a mistyped command would only be reported as a

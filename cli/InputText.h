@@ -1,7 +1,7 @@
 // How input texts are checked and shown in messages.  The shape checks scan
 // the text once, left to right, with no recursion and no backtracking, so a
-// value of any length is checked in time and stack proportional to nothing
-// worse than its length.  An input is echoed with its control characters
+// value of any length is checked in time proportional to its length and in
+// constant stack.  An input is echoed with its control characters
 // written as escapes and cut to a short prefix, so that a message stays one
 // readable line whatever the input held (a NUL byte, a 50 MB value).
 #pragma once

@@ -23,14 +23,14 @@ constexpr double kLogRedoAbove = -0.10536051565782630;  // log 0.9
 using ErfPolicy = boost::math::policies::policy<
     boost::math::policies::promote_double<false>>;
 
-LogPcValue FromCorrect(double n, double d, double start) {
-  const LogIntegrals r = IntegrateLogConcave(CorrectIntegrand(n, d), start);
+LogPcValue FromCorrect(double n, double d, double start, double kink) {
+  const LogIntegrals r = IntegrateLogConcave(CorrectIntegrand(n, d), start, kink);
   return {r.logIntegral, std::log1p(-std::exp(r.logIntegral)),
           r.logWeightedIntegral};
 }
 
-LogPcValue FromError(double n, double d, double start) {
-  const LogIntegrals r = IntegrateLogConcave(ErrorIntegrand(n, d), start);
+LogPcValue FromError(double n, double d, double start, double kink) {
+  const LogIntegrals r = IntegrateLogConcave(ErrorIntegrand(n, d), start, kink);
   return {std::log1p(-std::exp(r.logIntegral)), r.logIntegral,
           r.logWeightedIntegral};
 }
@@ -79,13 +79,13 @@ LogPcValue EvaluateLog(std::int64_t k, double d) {
   // The correct integrand peaks above both d and the noises' maximum, the
   // error integrand below both: start each search on that side.
   if (d < median) {
-    const LogPcValue v = FromCorrect(n, d, std::max(d, median));
+    const LogPcValue v = FromCorrect(n, d, std::max(d, median), median);
     if (v.logPc <= kLogRedoAbove) return v;
-    return FromError(n, d, std::min(d, median));
+    return FromError(n, d, std::min(d, median), median);
   }
-  const LogPcValue v = FromError(n, d, std::min(d, median));
+  const LogPcValue v = FromError(n, d, std::min(d, median), median);
   if (v.logErrorRate <= kLogRedoAbove) return v;
-  return FromCorrect(n, d, std::max(d, median));
+  return FromCorrect(n, d, std::max(d, median), median);
 }
 
 PcValue Evaluate(std::int64_t k, double dprime) {

@@ -4,11 +4,11 @@
 //   correct  p(x) = φ(x − d) Φ(x)^n           ∫ p = Pc
 //   error    e(x) = φ(x − d) (1 − Φ(x)^n)     ∫ e = 1 − Pc
 //
-// and the weight w of each with ∫ p w = ∫ e w = ∂Pc/∂d (integration by parts
-// moves the derivative onto Φ^n, so both slope integrands are positive):
-//
-//   correct  w = n φ(x)/Φ(x)
-//   error    w = n φ(x) Φ(x)^(n−1) / (1 − Φ(x)^n)
+// The slope comes from the same nodes by differentiating under the integral:
+// ∂Pc/∂d = ∫ (x − d) p = ∫ (d − x) e.  Each integrand is used where its
+// integral is the smaller of Pc and 1 − Pc; there its mass lies almost all on
+// the side of d where the weight is positive, so the weighted sum loses at
+// most a few bits to cancellation.
 //
 // Both are log-concave with (log f)'' ≤ −1.  The correct form keeps full
 // relative accuracy where Pc is small, the error form where 1 − Pc is small:
@@ -27,17 +27,18 @@ class CorrectIntegrand {
   CorrectIntegrand(double n, double d) : n_(n), logN_(std::log(n)), d_(d) {}
 
   LogLocal At(double x) const {
-    const NormalLogTails t = LogNormalTails(x);
-    const double r = std::exp(LogNormalPdf(x) - t.logCdf);  // φ/Φ
-    return {LogNormalPdf(x - d_) + n_ * t.logCdf, -(x - d_) + n_ * r,
+    const double logCdf = LogNormalCdf(x);
+    const double r = std::exp(LogNormalPdf(x) - logCdf);  // φ/Φ
+    return {LogNormalPdf(x - d_) + n_ * logCdf, -(x - d_) + n_ * r,
             -1.0 - n_ * r * (x + r)};
   }
 
-  void Node(double x, double* logF, double* logW) const {
-    const NormalLogTails t = LogNormalTails(x);
-    *logF = LogNormalPdf(x - d_) + n_ * t.logCdf;
-    *logW = logN_ + LogNormalPdf(x) - t.logCdf;
+  // f(x)/e^peak at a quadrature node.
+  double Scaled(double x, double peak) const {
+    return std::exp(LogNormalPdf(x - d_) + n_ * LogNormalCdf(x) - peak);
   }
+  // ∂p/∂d = (x − d) p: the slope from the same nodes.
+  double Weight(double x) const { return x - d_; }
 
  private:
   double n_, logN_, d_;
@@ -48,36 +49,49 @@ class ErrorIntegrand {
   ErrorIntegrand(double n, double d) : n_(n), logN_(std::log(n)), d_(d) {}
 
   LogLocal At(double x) const {
-    const NormalLogTails t = LogNormalTails(x);
-    const double logP = n_ * t.logCdf;
-    const double logS = LogOneMinusPower(t, logP);
-    const double logR = LogNormalPdf(x) - t.logCdf;
-    const double r = std::exp(logR);
-    const double w = std::exp(logN_ + logR + logP - logS);  // −(log S)'
-    const double u = std::exp(logN_ + logR - logS);         // n r / S
+    double logS, w, u;  // log(1 − Φ^n), −(log S)' and n r/S
+    const double logCdf = LogNormalCdf(x);
+    const double logR = LogNormalPdf(x) - logCdf;
+    const double r = std::exp(logR);  // φ/Φ
+    const double logP = n_ * logCdf;
+    if (x > kOneMinusPowerIsNQFrom) {
+      logS = logN_ + LogNormalTails(x).logSf;
+      u = std::exp(logN_ + logR - logS);
+      w = u * std::exp(logP);
+    } else {
+      const double p = std::exp(logP);
+      const double s = logP < -0.69314718055994531 ? 1.0 - p : -std::expm1(logP);
+      logS = std::log(s);
+      // No overflow: s is near 1 where r = φ/Φ is large (x < 0), and
+      // above nQ(37) > 1e−300 where it is small.
+      u = n_ * r / s;
+      w = u * p;
+    }
     // (log S)'' = −w (n r/S − x − r)
     return {LogNormalPdf(x - d_) + logS, -(x - d_) - w,
             -1.0 - w * (u - x - r)};
   }
 
-  void Node(double x, double* logF, double* logW) const {
-    const NormalLogTails t = LogNormalTails(x);
-    const double logP = n_ * t.logCdf;
-    const double logS = LogOneMinusPower(t, logP);
-    *logF = LogNormalPdf(x - d_) + logS;
-    *logW = logN_ + LogNormalPdf(x) - t.logCdf + logP - logS;
+  // Here 1 − Φ^n is formed directly and multiplies the scaled density,
+  // which saves the logarithm of it at every node.
+  double Scaled(double x, double peak) const {
+    const double logDensity = LogNormalPdf(x - d_) - peak;
+    if (x > kOneMinusPowerIsNQFrom)
+      return std::exp(logDensity + logN_ + LogNormalTails(x).logSf);
+    const double logP = n_ * LogNormalCdf(x);
+    const double s = logP < -0.69314718055994531 ? 1.0 - std::exp(logP)
+                                                 : -std::expm1(logP);
+    // e^logDensity may exceed the double range only where 1 − Φ^n is tiny.
+    if (logDensity > 700.0) return std::exp(logDensity + std::log(s));
+    return std::exp(logDensity) * s;
   }
+  // −∂e/∂d = (d − x) e.
+  double Weight(double x) const { return d_ - x; }
 
  private:
-  // log(1 − Φ^n) given log Φ^n.
-  double LogOneMinusPower(const NormalLogTails& t, double logP) const {
-    if (logP < -0.69314718055994531) return std::log1p(-std::exp(logP));
-    // Φ^n ≥ 1/2: n log Φ = n log1p(−Q) is exact to rounding while Q is a
-    // normal double, and −expm1 keeps it.
-    if (t.logSf > -690.0) return std::log(-std::expm1(logP));
-    // Q < 1e−300: 1 − (1 − Q)^n = nQ (1 + O(nQ)) to the last bit.
-    return logN_ + t.logSf;
-  }
+  // Beyond x = 37, Q(x) < 1e−300 and n log Φ = −nQ would lose digits to
+  // subnormals; 1 − (1 − Q)^n = nQ (1 + O(nQ)) to the last bit there.
+  static constexpr double kOneMinusPowerIsNQFrom = 37.0;
 
   double n_, logN_, d_;
 };

@@ -1,19 +1,25 @@
 // Integrals ∫ f(x) dx and ∫ f(x) w(x) dx of a positive log-concave f over the
-// real line, returned as logarithms so that values far below the smallest
-// double keep their digits.
+// real line, with a weight w linear in x (the slope), returned as logarithms
+// so that values far below the smallest double keep their digits.
 //
-// The integrand supplies log f with its first two derivatives (At) and, at
-// the quadrature nodes, log f and log w (Node).  The mode of f is found by
-// safeguarded Newton steps on (log f)', the points on either side where f has
-// fallen e^−kLevel below its peak by Newton steps on log f (from outside,
-// concavity keeps every step outside), and each side is integrated by
-// Gauss–Legendre panels with the peak factored out.  Since (log f)'' ≤ −1 for
-// every integrand here, f falls at least as fast as a unit Gaussian from its
-// mode, which bounds the search for the ends.
+// The integrand supplies log f with its first two derivatives (At), f scaled
+// by e^−peak at the quadrature nodes (Scaled) and the weight (Weight).  The
+// mode of f is found by safeguarded Newton steps on (log f)'; on each side
+// the end is where f has fallen e^−46 ≈ 1e−20 below its peak (Newton on
+// log f from outside: concavity keeps every step outside).  Between mode and
+// end, 20-point Gauss–Legendre panels walk outward, each two local widths
+// σ = 1/√(−(log f)'') long, measured where the panel starts and, if the
+// integrand narrows outward (the steep edge at large K), where it ends.  A
+// panel also stops at the `kink`, where the noises' maximum makes the
+// integrand bend sharply (the median of that maximum).  Since (log f)'' ≤ −1
+// for every integrand here, f falls at least as fast as a unit Gaussian from
+// its mode, which bounds every search.
+//
+// Accuracy: against mpmath at 45 digits the integrals are within 1e−14
+// relative over K = 2 … 2^31 − 1 and d' = −20 … 40 (tests/precise).
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
 
@@ -30,17 +36,29 @@ struct LogLocal {
 
 struct LogIntegrals {
   double logIntegral;          // log ∫ f
-  double logWeightedIntegral;  // log ∫ f w
+  double logWeightedIntegral;  // log ∫ f w (−inf if that integral is ≤ 0)
 };
 
 namespace quadrature {
 
-// The ends are where f is e^−46 ≈ 1e−20 of its peak: the integrand beyond
-// them adds less than 1e−19 of the integral, and a weight w that grows like
-// a power of x (the slope integrands) is still covered.
-inline constexpr double kLevel = 46.0;
-inline constexpr int kPanelsPerSide = 3;
-inline constexpr unsigned kGaussOrder = 30;
+// The integrand beyond e^−46 of its peak adds less than 1e−19 of the
+// integral, with room for the linear weight.
+inline constexpr double kDrop = 46.0;
+// Panel length in local widths, and the Gauss–Legendre order: 2 and 20 keep
+// the integrals within 1e−14 on the sharpest shapes met (large K near the
+// noises' maximum); 2.5 widths already lose that at K = 10^8.
+inline constexpr double kWidths = 2.0;
+inline constexpr unsigned kOrder = 20;
+// A panel starting e^−18 below the peak holds less than 1e−7 of the
+// integral; a 10-point rule over four local widths keeps it to 1e−8 of
+// itself (a Gaussian from 3σ to 6σ: 6e−12), and saves nodes.
+inline constexpr double kFarDrop = 18.0;
+inline constexpr double kFarWidths = 4.0;
+inline constexpr unsigned kFarOrder = 10;
+
+inline double LocalWidth(const LogLocal& p) {
+  return 1.0 / std::sqrt(-std::min(p.curvature, -1.0));
+}
 
 // The mode: Newton on the decreasing (log f)', inside the bracket of the
 // signs seen so far, bisecting when a step leaves it.  The mode only places
@@ -59,8 +77,7 @@ double FindMode(const F& f, double start, LogLocal* atMode) {
     const double curvature = std::min(p.curvature, -1.0);
     double next = x - p.slope / curvature;
     if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    const double width = 1.0 / std::sqrt(-curvature);
-    const bool done = std::fabs(next - x) <= 1e-3 * width;
+    const bool done = std::fabs(next - x) <= 1e-3 * LocalWidth(p);
     x = next;
     p = f.At(x);
     if (done) break;
@@ -69,19 +86,17 @@ double FindMode(const F& f, double start, LogLocal* atMode) {
   return x;
 }
 
-// The point on side `direction` (+1 right, −1 left) of the mode where
-// log f = target.  The returned point is never inside: starting inside, the
-// first Newton step jumps outside (the tangent lies above a concave
-// function), and from outside every step stays outside.  (log f)'' ≤ −1
-// puts the crossing within √(2·drop) of the mode.
+// The point on side `direction` (+1 right, −1 left) where log f has fallen
+// kDrop below the mode, never inside: starting inside, the first Newton step
+// jumps outside (the tangent lies above a concave function), and from
+// outside every step stays outside.  (log f)'' ≤ −1 puts it within √(2·kDrop)
+// of the mode.
 template <class F>
-double FindEnd(const F& f, double mode, const LogLocal& atMode, double drop,
-               int direction) {
-  const double target = atMode.value - drop;
-  const double reach = std::sqrt(2.0 * drop);
-  const double sigma = 1.0 / std::sqrt(-std::min(atMode.curvature, -1.0));
-  double x = mode + direction * reach * sigma;
+double FindEnd(const F& f, double mode, const LogLocal& atMode, int direction) {
+  const double target = atMode.value - kDrop;
+  const double reach = std::sqrt(2.0 * kDrop);
   const double bound = mode + direction * reach;
+  double x = mode + direction * reach * LocalWidth(atMode);
   for (int i = 0; i < 8; ++i) {
     const LogLocal p = f.At(x);
     const double g = p.value - target;
@@ -89,60 +104,74 @@ double FindEnd(const F& f, double mode, const LogLocal& atMode, double drop,
     if (direction * (next - bound) > 0 || !std::isfinite(next)) next = bound;
     const double moved = std::fabs(next - x);
     x = next;
-    // Outside and no longer moving much: the end is close enough; extra
-    // room only costs accuracy nothing.
+    // Outside and hardly moving: close enough (extra room costs no accuracy).
     if (g <= 0 && moved <= 0.02 * std::fabs(x - mode)) break;
   }
   return x;
 }
 
-// Gauss–Legendre sums over [a, b] of exp(log f − peak) and of the same times
-// w, added to the running sums.
-template <class F>
+// Gauss–Legendre sums over [a, b] of f e^−peak and of the same times w.
+template <unsigned Order, class F>
 void AddPanel(const F& f, double a, double b, double peak, double* sum,
               double* weightedSum) {
-  using Rule = boost::math::quadrature::gauss<double, kGaussOrder>;
+  using Rule = boost::math::quadrature::gauss<double, Order>;
   const auto& t = Rule::abscissa();
   const auto& wt = Rule::weights();
+  // Boost stores the non-negative abscissae; for an even order none is 0.
+  static_assert(Order % 2 == 0);
   const double half = 0.5 * (b - a);
   const double mid = 0.5 * (a + b);
-  // Boost stores the non-negative abscissae; for an even order none is 0.
-  static_assert(kGaussOrder % 2 == 0);
-  for (std::size_t i = 0; i < t.size(); ++i) {
+  for (std::size_t i = 0; i < t.size(); ++i)
     for (double x : {mid - half * t[i], mid + half * t[i]}) {
-      double logF, logW;
-      f.Node(x, &logF, &logW);
-      const double value = std::exp(logF - peak);
-      *sum += wt[i] * half * value;
-      *weightedSum += wt[i] * half * std::exp(logF - peak + logW);
+      const double value = wt[i] * half * f.Scaled(x, peak);
+      *sum += value;
+      *weightedSum += value * f.Weight(x);
     }
-  }
 }
 
 }  // namespace quadrature
 
-// ∫ f and ∫ f w as logarithms, starting the mode search at `start`.
+// ∫ f and ∫ f w as logarithms; the mode search starts at `start`.
 template <class F>
-LogIntegrals IntegrateLogConcave(const F& f, double start) {
+LogIntegrals IntegrateLogConcave(const F& f, double start, double kink) {
   using namespace quadrature;
   LogLocal atMode;
   const double mode = FindMode(f, start, &atMode);
   const double peak = atMode.value;
-  const double left = FindEnd(f, mode, atMode, kLevel, -1);
-  const double right = FindEnd(f, mode, atMode, kLevel, +1);
   double sum = 0.0;
   double weightedSum = 0.0;
-  for (int side = 0; side < 2; ++side) {
-    const double from = side == 0 ? left : mode;
-    const double to = side == 0 ? mode : right;
-    const double step = (to - from) / kPanelsPerSide;
-    for (int j = 0; j < kPanelsPerSide; ++j) {
-      const double a = from + j * step;
-      const double b = j + 1 == kPanelsPerSide ? to : from + (j + 1) * step;
-      AddPanel(f, a, b, peak, &sum, &weightedSum);
+  for (int direction : {-1, 1}) {
+    const double end = FindEnd(f, mode, atMode, direction);
+    double x = mode;
+    LogLocal atX = atMode;
+    double width = LocalWidth(atMode);
+    for (int panel = 0; panel < 64; ++panel) {
+      // Far out, where a panel needs only 1e−8 of itself, twice as long.
+      const bool far = peak - atX.value > kFarDrop;
+      const double widths = far ? kFarWidths : kWidths;
+      double next = x + direction * widths * width;
+      // No sliver of a panel before the end.
+      if (direction * (end - next) <= 0.5 * widths * width) next = end;
+      if (direction * (kink - x) > 0 && direction * (next - kink) > 0) next = kink;
+      LogLocal atNext = f.At(next);
+      if (LocalWidth(atNext) < 0.5 * width) {
+        // Narrowing outward: the panel takes the width of its far end.
+        next = x + direction * widths * LocalWidth(atNext);
+        if (direction * (end - next) < 0) next = end;
+        atNext = f.At(next);
+      }
+      const double a = std::min(x, next), b = std::max(x, next);
+      if (far)
+        AddPanel<kFarOrder>(f, a, b, peak, &sum, &weightedSum);
+      else
+        AddPanel<kOrder>(f, a, b, peak, &sum, &weightedSum);
+      if (next == end) break;
+      x = next;
+      atX = atNext;
+      width = LocalWidth(atNext);
     }
   }
-  return {peak + std::log(sum), peak + std::log(weightedSum)};
+  return {peak + std::log(sum), peak + std::log(std::max(weightedSum, 0.0))};
 }
 
 }  // namespace mafc::precise

@@ -43,4 +43,14 @@ NormalLogTails LogNormalTails(double x) {
   return {logLarge, logSmall};
 }
 
+double LogNormalCdf(double x) {
+  const double t = std::fabs(x);
+  if (t > kSeriesFrom) {
+    const double logSmall = LogUpperTailSeries(t);
+    return x < 0 ? logSmall : -std::exp(logSmall);
+  }
+  const double small = 0.5 * std::erfc(t * 0.70710678118654752440);
+  return x < 0 ? std::log(small) : std::log1p(-small);
+}
+
 }  // namespace mafc::precise

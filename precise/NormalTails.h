@@ -25,4 +25,7 @@ struct NormalLogTails {
 // minus it.  For |x| > 37 the small tail comes from the Mills-ratio series.
 NormalLogTails LogNormalTails(double x);
 
+// log Φ(x) alone (one logarithm fewer).
+double LogNormalCdf(double x);
+
 }  // namespace mafc::precise

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libfmt-dev
   xvfb xauth
-  qt6-charts-dev qt6-svg-dev libboost-math-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev libboost-math-dev
   pybind11-dev python3-pybind11 python3-numpy python3-pytest python3-dev
   clang libclang-rt-14-dev llvm
   help2man desktop-file-utils dpkg-dev file

@@ -9,6 +9,7 @@ are written down once, in the program.
 import os
 import re
 import subprocess
+import tempfile
 from dataclasses import dataclass, field
 
 # An entry line of an "Options:" or "Positionals:" block: two spaces, the
@@ -95,11 +96,32 @@ def parse_option(head, description):
     return Option(names, argument, choices, description)
 
 
-def parse_command(name, summary, text):
+def probe_choices(program, command, option):
+    """The values a checked option accepts when its help does not list them:
+    CLI11 names them when it rejects one ("? not in {a,b}").  The trailing
+    unknown option makes the parse fail in any case, so the command never
+    runs; it runs in an empty folder with no input all the same."""
+    with tempfile.TemporaryDirectory() as folder:
+        result = subprocess.run(
+            [os.path.abspath(program), command, option.names[-1], "?",
+             "--no-such-option-"],
+            capture_output=True, text=True, stdin=subprocess.DEVNULL,
+            cwd=folder, timeout=60, env={**os.environ, "LC_ALL": "C.UTF-8"})
+    match = re.search(r" not in \{([^}]*)\}", result.stderr)
+    if result.returncode == 0 or not match:
+        return []
+    return [c.split("->")[0].strip() for c in match.group(1).split(",") if c.strip()]
+
+
+def parse_command(name, summary, text, program=None):
     found = blocks(text)
     command = Command(name, summary, text)
     for head, description in entries(found.get("Options", [])):
-        command.options.append(parse_option(head, description))
+        option = parse_option(head, description)
+        if program and option.takes_value and not option.takes_file \
+                and not option.choices:
+            option.choices = probe_choices(program, name, option)
+        command.options.append(option)
     for head, _ in entries(found.get("Positionals", [])):
         words = head.split()
         if len(words) > 1:
@@ -112,7 +134,8 @@ def read_program(program):
     main = run_help(program)
     commands = []
     for name, summary in entries(blocks(main).get("Subcommands", [])):
-        commands.append(parse_command(name, summary, run_help(program, name)))
+        commands.append(parse_command(name, summary, run_help(program, name),
+                                      program))
     if not commands:
         raise SystemExit(f"{program} --help lists no commands")
     return main, commands

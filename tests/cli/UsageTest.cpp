@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, UsageError,
     testing::Values(
         Usage{{}, "A subcommand is required"},
-        Usage{{"convert"}, "'convert' is not a command; the commands are pc, dprime and table."},
+        Usage{{"convert"}, "'convert' is not a command; the commands are pc, dprime"},
         Usage{{"pc", "-k", "2", "--frobnicate", "1"}, "--frobnicate"},
         Usage{{"pc", "1"}, "K is missing: give the number of alternatives with -k."},
         Usage{{"pc", "-k", "1", "1"},

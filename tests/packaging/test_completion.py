@@ -76,12 +76,31 @@ def options_with_fixed_values():
     return found
 
 
-def test_values_of_options_that_accept_a_fixed_set():
+def test_values_of_options_whose_help_lists_them():
     cases = options_with_fixed_values()
     if not cases:
-        pytest.skip("no command has an option with a fixed set of values")
+        pytest.skip("no command's help lists the values of an option")
     for command, option, values in cases:
         assert complete("mafc", command, option, "") == values
         assert complete("mafc", command, option, "=", "") == values
         assert complete("mafc", command, option, values[0][:1]) == [
             v for v in values if v.startswith(values[0][:1])]
+
+
+# Sets the help may not spell out (--model only describes its two values).
+@pytest.mark.parametrize("command, option, values", [
+    ("pc", "--model", ["precise", "window"]),
+    ("dprime", "-m", ["precise", "window"]),
+    ("table", "--model", ["precise", "window"]),
+    ("estimate", "--ci", ["exact", "lr"]),
+    ("estimate", "--format", ["csv", "text", "tsv"]),
+    ("power", "--format", ["csv", "text", "tsv"]),
+    ("plot", "--ci", ["exact", "lr"]),
+])
+def test_values_of_model_format_and_ci(command, option, values):
+    if command not in commands():
+        pytest.skip(f"no command {command}")
+    if not re.search(rf"(?<![\w-]){option}[ ,]", run([MAFC, command, "--help"]).stdout):
+        pytest.skip(f"mafc {command} has no {option}")
+    assert complete("mafc", command, option, "") == values
+    assert complete("mafc", command, option, "=", values[0][:2]) == [values[0]]

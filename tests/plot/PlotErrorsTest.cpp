@@ -1,0 +1,117 @@
+// What `mafc plot` refuses and how: a sentence on stderr, exit status 2 and
+// no file under the target's name (nor a temporary one beside it); and that
+// the other commands never start Qt, so they need no display.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RunPlot.h"
+
+namespace {
+
+struct UsageCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string message;  // part of what stderr must say
+};
+
+class PlotUsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(PlotUsageTest, SaysWhyExitsTwoAndWritesNothing) {
+  PlotFolder dir;
+  dir.Write("counts.csv", "k,hits,trials\n2,3,4\n");
+  dir.Write("nok.csv", "correct,trials\n3,4\n");
+  std::vector<std::string> args{"plot"};
+  args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
+  const PlotRun run = dir.Mafc(args);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err.rfind("mafc: ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find(GetParam().message), std::string::npos) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"counts.csv", "nok.csv"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, PlotUsageTest,
+    testing::Values(
+        UsageCase{"UnknownExtension", {"-k", "2", "-o", "curves.txt"},
+                  "'curves.txt' does not end in .svg, .pdf or .png"},
+        UsageCase{"NoExtension", {"-k", "2", "-o", "curves"}, "does not end in .svg"},
+        UsageCase{"EmptyKList", {"-k", "", "-o", "c.svg"}, "--k: the list of K is empty"},
+        UsageCase{"NoKAndNoData", {"-o", "c.svg"}, "Give the K of the curves with -k"},
+        UsageCase{"BadK", {"-k", "2,1", "-o", "c.svg"}, "--k: K = 1 is below 2"},
+        UsageCase{"ReversedRange", {"-k", "2", "--dprime", "5:1", "-o", "c.svg"},
+                  "--dprime: the range '5:1' is empty"},
+        UsageCase{"NotARange", {"-k", "2", "--dprime", "0..5", "-o", "c.svg"},
+                  "--dprime: '0..5' is not a range start:stop"},
+        UsageCase{"PcBeyondOne", {"-k", "2", "--pc", "0.5:1.5", "-o", "c.svg"},
+                  "goes beyond 0 to 1"},
+        UsageCase{"BadSize", {"-k", "2", "--size", "800", "-o", "c.png"},
+                  "--size: '800' is not a size"},
+        UsageCase{"TinySize", {"-k", "2", "--size", "20x20", "-o", "c.png"},
+                  "The size 20x20 is out of bounds"},
+        UsageCase{"FontTooLarge", {"-k", "2", "--font-size", "400", "-o", "c.svg"},
+                  "The font size 400 is out of bounds"},
+        UsageCase{"LevelOfOne", {"-k", "2", "--data", "counts.csv", "--level", "1", "-o", "c.svg"},
+                  "--level: the confidence level must lie strictly between 0 and 1; it is 1."},
+        UsageCase{"UnknownInterval", {"-k", "2", "--data", "counts.csv", "--ci", "wald", "-o", "c.svg"},
+                  "--ci"},
+        UsageCase{"MissingDataFile", {"-k", "2", "--data", "none.csv", "-o", "c.svg"},
+                  "Cannot read 'none.csv'"},
+        UsageCase{"DataWithoutCorrectColumn", {"--data", "counts.csv", "-o", "c.svg"},
+                  "counts.csv: the header row has no correct column"},
+        UsageCase{"NoKColumnAndSeveralK", {"-k", "2,4", "--data", "nok.csv", "-o", "c.svg"},
+                  "nok.csv: the header row has no k column; give one, or a single K"},
+        UsageCase{"MissingFolder", {"-k", "2", "-o", "no/such/folder/c.svg"},
+                  "Cannot write 'no/such/folder/c.svg'"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.name; });
+
+TEST(PlotWriteTest, ATargetThatCannotBeReplacedIsLeftAsItWas) {
+  // A folder under the figure's name: the figure cannot take its place, and
+  // no temporary file may be left beside it.
+  PlotFolder dir;
+  std::filesystem::create_directory(dir.File("taken.svg"));
+  const PlotRun run = dir.Mafc({"plot", "-k", "2", "-o", "taken.svg"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("mafc: Cannot write 'taken.svg': "), std::string::npos) << run.err;
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"taken.svg"});
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.svg")));
+}
+
+TEST(PlotWriteTest, AnExistingFigureIsReplacedWhole) {
+  PlotFolder dir;
+  dir.Write("curves.svg", "old figure");
+  const PlotRun run = dir.Mafc({"plot", "-k", "2", "-o", "curves.svg"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string svg = dir.Read("curves.svg");
+  EXPECT_EQ(svg.rfind("<?xml", 0), 0u);
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"curves.svg"});
+}
+
+TEST(PlotWriteTest, AllDataRowsBadAndNoKDrawsNothing) {
+  PlotFolder dir;
+  dir.Write("counts.csv", "k,correct,trials\n2,9,4\n1,3,4\n");
+  const PlotRun run = dir.Mafc({"plot", "--data", "counts.csv", "-o", "c.svg"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("mafc: counts.csv, line 2: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("mafc: counts.csv, line 3: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+  EXPECT_FALSE(dir.Exists("c.svg"));
+}
+
+// The other commands link Qt through `mafc plot` but must never start it: with
+// DISPLAY naming an X server that does not exist, a Qt application would fail.
+TEST(OtherCommandsTest, NeedNoDisplay) {
+  PlotFolder dir;
+  const std::map<std::string, std::string> badDisplay{{"DISPLAY", ":97"}};
+  const PlotRun pc = dir.Mafc({"pc", "-k", "2", "1"}, badDisplay);
+  EXPECT_EQ(pc.status, 0) << pc.err;
+  EXPECT_EQ(pc.out, "0.76025\n");
+  EXPECT_EQ(pc.err, "");
+  const PlotRun table = dir.Mafc({"table", "-k", "2,4", "--pc", "0.8,0.9"}, badDisplay);
+  EXPECT_EQ(table.status, 0) << table.err;
+  EXPECT_EQ(table.err, "");
+}
+
+}  // namespace

@@ -62,7 +62,7 @@ Examples
 >>> mafc.pc(2, 1.0)                  # Phi(1/sqrt(2))
 0.7602499389065233
 >>> mafc.pc([2, 4, 8], 1.0)
-array([0.76024994, 0.56257062, 0.39646149])
+array([0.76024994, 0.55203144, 0.38548098])
 )";
 
 inline constexpr const char* kErrorRate = R"(error_rate(k, dprime, *, errors='raise', threads=None)
@@ -86,7 +86,7 @@ float or numpy.ndarray of float64
 Examples
 --------
 >>> mafc.error_rate(2, 12.0)          # where mafc.pc(2, 12.0) is 1.0
-1.1138987855743019e-17
+1.0759868356249458e-17
 )";
 
 inline constexpr const char* kPcSlope = R"(pc_slope(k, dprime, *, errors='raise', threads=None)
@@ -133,9 +133,9 @@ float or numpy.ndarray of float64
 Examples
 --------
 >>> mafc.dprime(4, 0.9)
-2.451613...
+2.4515694261007677
 >>> mafc.dprime(2, [0.6, 1.5], errors="nan")
-array([0.35835..., nan])
+array([0.35828691,        nan])
 )";
 
 inline constexpr const char* kDPrimeFromErrorRate = R"(dprime_from_error_rate(k, q, *, errors='raise', threads=None)

@@ -1,0 +1,64 @@
+// `mafc plot --data -`: the counts file of a figure (k, correct, trials and
+// an optional label column, CSV or TSV) read from a standard input taken from
+// the fuzz input, and the figure written as a small SVG.
+//
+// The first byte sets the options (bit 0: --ci lr; bit 1: --invert; bit 2:
+// -k 2,4 besides the data's own K; bits 3-4: --level), the rest is the file.
+// Every input is drawn, so the figure is kept tiny (80x60 pixels) and inputs
+// of more than kMaxLines lines (each row may add a curve) are skipped.  The
+// target runs in an empty directory of its own, where the figure is written.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+constexpr std::size_t kMaxLines = 32;
+
+std::filesystem::path workingDirectory;
+
+void RemoveWorkingDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(workingDirectory, ignored);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char directory[] = "/tmp/mafc-plot-fuzzer-XXXXXX";
+  if (mkdtemp(directory) == nullptr || chdir(directory) != 0) {
+    mafc_fuzz::Fail("cannot make an empty working directory");
+  }
+  workingDirectory = directory;
+  std::atexit(RemoveWorkingDirectory);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t settings = data[0];
+  const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
+  std::size_t lines = 0;
+  for (char c : input) {
+    if (c == '\n' && ++lines > kMaxLines) return 0;
+  }
+
+  static const char* const kLevels[] = {"0.95", "0.5", "0.999", "0.9999999"};
+  std::vector<std::string> args{"plot", "--data", "-", "-o", "figure.svg", "--size", "80x60"};
+  if ((settings & 1) != 0) args.insert(args.end(), {"--ci", "lr"});
+  if ((settings & 2) != 0) args.push_back("--invert");
+  if ((settings & 4) != 0) args.insert(args.end(), {"-k", "2,4"});
+  args.insert(args.end(), {"--level", kLevels[(settings >> 3) & 3]});
+
+  const auto result = mafc_fuzz::RunMafc(args, input);
+  mafc_fuzz::CheckCommandContract(result, input, "plot");
+  return 0;
+}

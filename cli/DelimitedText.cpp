@@ -91,11 +91,11 @@ bool ReadRecord(LineReader& lines, char delimiter, Record& record) {
       }
       atFieldStart = false;
     }
-    // A quoted field goes on over the line end, which is part of it.
+    // A quoted field goes on over the line end, which is part of it: the
+    // scan resumes at the "\n" appended to `raw`, which adds it to the field.
     if (!inQuotes || !lines.Next(more)) break;
     record.raw += '\n';
     record.raw += more;
-    field += '\n';
   }
   record.unterminatedQuote = inQuotes;
   DropCarriageReturn(record, field);

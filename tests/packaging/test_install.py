@@ -6,6 +6,7 @@ touched."""
 
 import gzip
 import os
+import shlex
 import shutil
 import struct
 import subprocess
@@ -126,8 +127,12 @@ def test_cpp_program_builds_with_pkg_config(prefix, tmp_path):
     (tmp_path / "main.cpp").write_text(CONSUMER)
     flags = pkg_config(prefix, "--cflags", "--libs")
     assert pkg_config(prefix, "--modversion") == [VERSION]
-    run(["g++", "-std=c++20", tmp_path / "main.cpp", "-o", tmp_path / "consumer",
-         *flags])
+    # As a build would, honour CXXFLAGS and LDFLAGS (the sanitizer suite
+    # passes its runtimes through them).
+    env_flags = [*shlex.split(os.environ.get("CXXFLAGS", "")),
+                 *shlex.split(os.environ.get("LDFLAGS", ""))]
+    run(["g++", "-std=c++20", *env_flags, tmp_path / "main.cpp", "-o",
+         tmp_path / "consumer", *flags])
     run([tmp_path / "consumer"])
 
 

@@ -23,14 +23,14 @@ constexpr double kLogRedoAbove = -0.10536051565782630;  // log 0.9
 using ErfPolicy = boost::math::policies::policy<
     boost::math::policies::promote_double<false>>;
 
-LogPcValue FromCorrect(double n, double d, double start, double kink) {
-  const LogIntegrals r = IntegrateLogConcave(CorrectIntegrand(n, d), start, kink);
+LogPcValue FromCorrect(double n, double d, double start, double bend) {
+  const LogIntegrals r = IntegrateLogConcave(CorrectIntegrand(n, d), start, bend);
   return {r.logIntegral, std::log1p(-std::exp(r.logIntegral)),
           r.logWeightedIntegral};
 }
 
-LogPcValue FromError(double n, double d, double start, double kink) {
-  const LogIntegrals r = IntegrateLogConcave(ErrorIntegrand(n, d), start, kink);
+LogPcValue FromError(double n, double d, double start, double bend) {
+  const LogIntegrals r = IntegrateLogConcave(ErrorIntegrand(n, d), start, bend);
   return {std::log1p(-std::exp(r.logIntegral)), r.logIntegral,
           r.logWeightedIntegral};
 }

@@ -3,17 +3,30 @@
 // so that values far below the smallest double keep their digits.
 //
 // The integrand supplies log f with its first two derivatives (At), f scaled
-// by e^−peak at the quadrature nodes (Scaled) and the weight (Weight).  The
-// mode of f is found by safeguarded Newton steps on (log f)'; on each side
-// the end is where f has fallen e^−46 ≈ 1e−20 below its peak (Newton on
-// log f from outside: concavity keeps every step outside).  Between mode and
-// end, 20-point Gauss–Legendre panels walk outward, each two local widths
-// σ = 1/√(−(log f)'') long, measured where the panel starts and, if the
-// integrand narrows outward (the steep edge at large K), where it ends.  A
-// panel also stops at the `kink`, where the noises' maximum makes the
-// integrand bend sharply (the median of that maximum).  Since (log f)'' ≤ −1
-// for every integrand here, f falls at least as fast as a unit Gaussian from
-// its mode, which bounds every search.
+// by e^−peak at the quadrature nodes (Scaled) and the weight (Weight).
+//
+// The rule is the trapezoidal rule on the whole line.  For a smooth integrand
+// that dies out on both sides its error falls faster than any power of the
+// step h (for a Gaussian of width s it is 2 exp(−2π²s²/h²)), so that a few
+// nodes per width reach double precision where Gauss–Legendre panels need
+// several times more.
+//
+//  1. The mode is found by safeguarded Newton steps on (log f)', and on each
+//     side the end where f has fallen e^−40 ≈ 4e−18 below its peak.
+//  2. The step is predicted from the local width s = 1/√(−(log f)'') where
+//     the shape is sampled: at the mode, 30 % of the way to each end and at
+//     the `bend`, where the noises' maximum makes the integrand turn sharply.
+//     A region δ below the peak asks for h ≤ π√2 · s/√(41 − δ): there a
+//     Gaussian of width s would be summed to e^−41 of the peak.
+//  3. The sums are taken from twice that step and the step is halved, every
+//     node reused, until the changes D of the last two halvings show the
+//     error is gone: with ρ = D(last)/D(before) below 1/2, what remains after
+//     the last sum is at most about D(last) ρ/(1 − ρ) if the convergence is
+//     only geometric, and far less for a Gaussian-like shape.  Both integrals
+//     must pass, within kTolerance.
+//
+// Since (log f)'' ≤ −1 for every integrand here, f falls at least as fast as
+// a unit Gaussian from its mode, which bounds every search.
 //
 // Accuracy: against mpmath at 45 digits the integrals are within 1e−14
 // relative over K = 2 … 2^31 − 1 and d' = −20 … 40 (tests/precise).
@@ -22,8 +35,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <boost/math/quadrature/gauss.hpp>
 
 namespace mafc::precise {
 
@@ -41,28 +52,23 @@ struct LogIntegrals {
 
 namespace quadrature {
 
-// The integrand beyond e^−46 of its peak adds less than 1e−19 of the
+// The integrand beyond e^−40 of its peak adds less than 1e−17 of the
 // integral, with room for the linear weight.
-inline constexpr double kDrop = 46.0;
-// Panel length in local widths, and the Gauss–Legendre order: 2 and 20 keep
-// the integrals within 1e−14 on the sharpest shapes met (large K near the
-// noises' maximum); 2.5 widths already lose that at K = 10^8.
-inline constexpr double kWidths = 2.0;
-inline constexpr unsigned kOrder = 20;
-// A panel starting e^−18 below the peak holds less than 1e−7 of the
-// integral; a 10-point rule over four local widths keeps it to 1e−8 of
-// itself (a Gaussian from 3σ to 6σ: 6e−12), and saves nodes.
-inline constexpr double kFarDrop = 18.0;
-inline constexpr double kFarWidths = 4.0;
-inline constexpr unsigned kFarOrder = 10;
+inline constexpr double kDrop = 40.0;
+// The error estimate each integral must pass, relative.
+inline constexpr double kTolerance = 1e-15;
+// Halvings stop here whatever the estimate says: a guard against a loop
+// without end, never reached by the engine's evaluations (they accept after
+// two to four halvings, with under 600 nodes).
+inline constexpr int kMaxHalvings = 12;
 
 inline double LocalWidth(const LogLocal& p) {
   return 1.0 / std::sqrt(-std::min(p.curvature, -1.0));
 }
 
 // The mode: Newton on the decreasing (log f)', inside the bracket of the
-// signs seen so far, bisecting when a step leaves it.  The mode only places
-// the panels and the scale factor, so a step below 1/1000 of the local width
+// signs seen so far, bisecting when a step leaves it.  The mode only anchors
+// the grid and the scale factor, so a step below 1/1000 of the local width
 // ends the search.
 template <class F>
 double FindMode(const F& f, double start, LogLocal* atMode) {
@@ -74,13 +80,18 @@ double FindMode(const F& f, double start, LogLocal* atMode) {
     if (p.slope > 0) lo = x;
     else if (p.slope < 0) hi = x;
     else break;
-    const double curvature = std::min(p.curvature, -1.0);
-    double next = x - p.slope / curvature;
+    const double step = -p.slope / std::min(p.curvature, -1.0);
+    // A step this short is taken as it is: it may round to nothing, and
+    // x + step then equals the bracket's end.
+    if (std::fabs(step) <= 1e-3 * LocalWidth(p)) {
+      x += step;
+      p = f.At(x);
+      break;
+    }
+    double next = x + step;
     if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-    const bool done = std::fabs(next - x) <= 1e-3 * LocalWidth(p);
     x = next;
     p = f.At(x);
-    if (done) break;
   }
   *atMode = p;
   return x;
@@ -110,68 +121,78 @@ double FindEnd(const F& f, double mode, const LogLocal& atMode, int direction) {
   return x;
 }
 
-// Gauss–Legendre sums over [a, b] of f e^−peak and of the same times w.
-template <unsigned Order, class F>
-void AddPanel(const F& f, double a, double b, double peak, double* sum,
-              double* weightedSum) {
-  using Rule = boost::math::quadrature::gauss<double, Order>;
-  const auto& t = Rule::abscissa();
-  const auto& wt = Rule::weights();
-  // Boost stores the non-negative abscissae; for an even order none is 0.
-  static_assert(Order % 2 == 0);
-  const double half = 0.5 * (b - a);
-  const double mid = 0.5 * (a + b);
-  for (std::size_t i = 0; i < t.size(); ++i)
-    for (double x : {mid - half * t[i], mid + half * t[i]}) {
-      const double value = wt[i] * half * f.Scaled(x, peak);
-      *sum += value;
-      *weightedSum += value * f.Weight(x);
-    }
+// The step a region of the integrand asks for (see above); +inf where it is
+// too far below the peak to matter.
+inline double StepFor(const LogLocal& p, double peak) {
+  constexpr double kPiSqrt2 = 4.4428829381583662;
+  const double depth = peak - p.value;
+  if (!(depth < kDrop + 1.0)) return std::numeric_limits<double>::infinity();
+  return kPiSqrt2 * LocalWidth(p) / std::sqrt(kDrop + 1.0 - depth);
+}
+
+// Whether a sequence of trapezoid sums has converged: `change` is the
+// relative change of the last halving, `before` that of the one before.
+inline bool Converged(double change, double before) {
+  if (!(before <= 1e-3)) return false;  // still far from the asymptotic regime
+  if (change <= 4e-16) return true;     // agreement to rounding
+  const double ratio = change / before;
+  return ratio < 0.5 && change * ratio / (1.0 - ratio) <= kTolerance;
 }
 
 }  // namespace quadrature
 
-// ∫ f and ∫ f w as logarithms; the mode search starts at `start`.
+// ∫ f and ∫ f w as logarithms; the mode search starts at `start`, and `bend`
+// is where the integrand may turn sharply (the noises' median).
 template <class F>
-LogIntegrals IntegrateLogConcave(const F& f, double start, double kink) {
+LogIntegrals IntegrateLogConcave(const F& f, double start, double bend) {
   using namespace quadrature;
   LogLocal atMode;
   const double mode = FindMode(f, start, &atMode);
   const double peak = atMode.value;
-  double sum = 0.0;
-  double weightedSum = 0.0;
-  for (int direction : {-1, 1}) {
-    const double end = FindEnd(f, mode, atMode, direction);
-    double x = mode;
-    LogLocal atX = atMode;
-    double width = LocalWidth(atMode);
-    for (int panel = 0; panel < 64; ++panel) {
-      // Far out, where a panel needs only 1e−8 of itself, twice as long.
-      const bool far = peak - atX.value > kFarDrop;
-      const double widths = far ? kFarWidths : kWidths;
-      double next = x + direction * widths * width;
-      // No sliver of a panel before the end.
-      if (direction * (end - next) <= 0.5 * widths * width) next = end;
-      if (direction * (kink - x) > 0 && direction * (next - kink) > 0) next = kink;
-      LogLocal atNext = f.At(next);
-      if (LocalWidth(atNext) < 0.5 * width) {
-        // Narrowing outward: the panel takes the width of its far end.
-        next = x + direction * widths * LocalWidth(atNext);
-        if (direction * (end - next) < 0) next = end;
-        atNext = f.At(next);
-      }
-      const double a = std::min(x, next), b = std::max(x, next);
-      if (far)
-        AddPanel<kFarOrder>(f, a, b, peak, &sum, &weightedSum);
-      else
-        AddPanel<kOrder>(f, a, b, peak, &sum, &weightedSum);
-      if (next == end) break;
-      x = next;
-      atX = atNext;
-      width = LocalWidth(atNext);
+  const double left = FindEnd(f, mode, atMode, -1);
+  const double right = FindEnd(f, mode, atMode, 1);
+
+  double step = StepFor(atMode, peak);
+  for (double end : {left, right})
+    step = std::min(step, StepFor(f.At(mode + 0.3 * (end - mode)), peak));
+  if (bend > left && bend < right) step = std::min(step, StepFor(f.At(bend), peak));
+  step *= 2.0;
+
+  // Adds f e^−peak and the same times w over the nodes mode + offset + j·h
+  // inside [left, right].
+  double sum = 0.0, weightedSum = 0.0;
+  const auto addNodes = [&](double h, double offset, double* s, double* ws) {
+    const double first = std::ceil((left - mode - offset) / h);
+    const double last = std::floor((right - mode - offset) / h);
+    for (double j = first; j <= last; ++j) {
+      const double x = mode + offset + j * h;
+      const double value = f.Scaled(x, peak);
+      *s += value;
+      *ws += value * f.Weight(x);
     }
+  };
+  addNodes(step, 0.0, &sum, &weightedSum);
+  double integral = sum * step, weighted = weightedSum * step;
+  double change = 1.0, weightedChange = 1.0;
+  for (int halving = 0; halving < kMaxHalvings; ++halving) {
+    // The midpoints halve the step.
+    double midSum = 0.0, midWeightedSum = 0.0;
+    addNodes(step, 0.5 * step, &midSum, &midWeightedSum);
+    sum += midSum;
+    weightedSum += midWeightedSum;
+    step *= 0.5;
+    const double nextIntegral = sum * step, nextWeighted = weightedSum * step;
+    const double nextChange = std::fabs(nextIntegral - integral) / nextIntegral;
+    const double nextWeightedChange =
+        std::fabs(nextWeighted - weighted) / std::fabs(nextWeighted);
+    integral = nextIntegral;
+    weighted = nextWeighted;
+    if (Converged(nextChange, change) && Converged(nextWeightedChange, weightedChange))
+      break;
+    change = nextChange;
+    weightedChange = nextWeightedChange;
   }
-  return {peak + std::log(sum), peak + std::log(std::max(weightedSum, 0.0))};
+  return {peak + std::log(integral), peak + std::log(std::max(weighted, 0.0))};
 }
 
 }  // namespace mafc::precise

@@ -57,11 +57,15 @@ export ASAN_SYMBOLIZER_PATH=${ASAN_SYMBOLIZER_PATH:-$(command -v llvm-symbolizer
 # check is left to the clang fuzz build, whose check survives the linker;
 # ASan still stops a real null dereference here.
 sanitize_flags="-fsanitize=address,undefined -fno-sanitize=null -fno-sanitize-recover=all -fno-omit-frame-pointer"
+# Both builds optimise at -O1 with line tables only, the usual choice for
+# sanitizers and libFuzzer: reports still name file and line, and the builds
+# take a good part less time than at -O2 with full debug information.
 
 build_sanitizers() {
   # The Python module stays out: the Debian interpreter is not built with
   # ASan and cannot load an instrumented extension.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=g++ \
     -DCMAKE_CXX_FLAGS="$sanitize_flags" \
     -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
@@ -73,6 +77,7 @@ build_sanitizers() {
 
 build_fuzzers() {
   cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
     -DCMAKE_CXX_COMPILER=clang++ -DMAFC_FUZZ=ON \
     -DMAFC_BUILD_UI=OFF -DMAFC_BUILD_PYTHON=OFF >/dev/null
   nice cmake --build build-fuzz --parallel "$jobs" --target fuzzers

@@ -1,0 +1,57 @@
+// The trapezoid integration of log-concave integrands on shapes with known
+// integrals, and the mode search where it starts on the mode itself.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "precise/Integrands.h"
+#include "precise/LogConcaveQuadrature.h"
+
+namespace mafc::precise {
+namespace {
+
+// exp(−(x − mean)²/(2 width²) + offset), weighted by x − centre:
+//   ∫ f = width √(2π) e^offset,  ∫ f w = (mean − centre) ∫ f.
+struct Gaussian {
+  double mean, width, offset, centre;
+
+  LogLocal At(double x) const {
+    const double z = (x - mean) / width;
+    return {-0.5 * z * z + offset, -z / width, -1.0 / (width * width)};
+  }
+  double Scaled(double x, double peak) const { return std::exp(At(x).value - peak); }
+  double Weight(double x) const { return x - centre; }
+};
+
+TEST(PreciseQuadrature, GaussiansOfEveryWidthAndHeight) {
+  const double logSqrt2Pi = 0.91893853320467274178;
+  for (const Gaussian g : {Gaussian{0.0, 1.0, 0.0, -1.0}, Gaussian{3.7, 0.05, 0.0, 3.0},
+                           Gaussian{-12.0, 0.3, -700.0, -15.0},
+                           Gaussian{25.0, 1e-3, 650.0, 20.0}}) {
+    SCOPED_TRACE(::testing::Message() << "mean " << g.mean << ", width " << g.width);
+    const LogIntegrals r = IntegrateLogConcave(g, g.mean + 2 * g.width, g.mean);
+    const double logIntegral = std::log(g.width) + logSqrt2Pi + g.offset;
+    // The logarithm is held to 1e−15 of its size, or absolutely where it
+    // is near 0.
+    EXPECT_NEAR(r.logIntegral, logIntegral, 1e-15 * std::max(1.0, std::fabs(logIntegral)));
+    const double logWeighted = logIntegral + std::log(g.mean - g.centre);
+    EXPECT_NEAR(r.logWeightedIntegral, logWeighted,
+                1e-15 * std::max(1.0, std::fabs(logWeighted)));
+  }
+}
+
+// At K = 2^31 − 1 and d' = 27.9013 the correct-answer integrand starts its
+// search on its own mode to within rounding: the slope there, 8e−161, is
+// a step that rounds to nothing.  The search must stay there, not run off
+// towards the unbounded side of its bracket.
+TEST(PreciseQuadrature, ModeSearchStartingOnTheMode) {
+  const double d = 27.901295822565615;
+  const CorrectIntegrand f(2147483646.0, d);
+  LogLocal atMode;
+  const double mode = quadrature::FindMode(f, d, &atMode);
+  EXPECT_EQ(mode, d);
+  EXPECT_NEAR(atMode.value, -0.91893853320467274, 1e-15);  // log φ(0)
+}
+
+}  // namespace
+}  // namespace mafc::precise

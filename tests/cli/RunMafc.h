@@ -17,8 +17,8 @@ MafcRun RunMafc(const std::vector<std::string>& args, const std::string& input =
 
 // Where the child's standard streams go when not to files of the test.
 struct MafcStreams {
-  std::string stdinPath;   // instead of `input` (a directory, say)
-  std::string stdoutPath;  // say /dev/full; `out` then stays empty
+  std::string stdinPath = {};   // instead of `input` (a directory, say)
+  std::string stdoutPath = {};  // say /dev/full; `out` then stays empty
   bool closeStdout = false;
   bool stdoutReaderGone = false;  // a pipe whose reading end is closed
 };

@@ -1,19 +1,15 @@
 #include "cli/CommandLine.h"
 
 #include <CLI/CLI.hpp>
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <memory>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/Batch.h"
+#include "cli/BatchInput.h"
 #include "cli/Command.h"
 #include "cli/EstimateCommand.h"
 #include "cli/FileStreams.h"
@@ -65,39 +61,10 @@ void AddOutputOptions(CLI::App& command, Arguments& args) {
       ->check(CLI::Range(1u, 4096u).description(""));
 }
 
-// The input of a batch: a file opened here, or standard input.
-struct BatchInput {
-  std::unique_ptr<FdInputBuffer> file;
-  std::unique_ptr<std::istream> fileStream;
-  std::istream* in = nullptr;
-  std::string name;
-};
-
-BatchInput OpenInput(const std::string& path, const Io& io) {
-  BatchInput input;
-  if (path == "-") {
-    input.name = "standard input";
-    input.in = &io.in;
-    if (io.stdinIsTerminal) {
-      io.err << "mafc: reading values from the terminal, one per line; end "
-                "with Ctrl-D.\n";
-    }
-    return input;
-  }
-  input.name = Echo(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(errno) + ".");
-  }
-  input.file = std::make_unique<FdInputBuffer>(fd, /*ownsFd=*/true);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(EISDIR) + ".");
-  }
-  input.fileStream = std::make_unique<std::istream>(input.file.get());
-  input.in = input.fileStream.get();
-  return input;
-}
+// What a batch typed at the terminal is told.
+constexpr const char* kValuesHint =
+    "mafc: reading values from the terminal, one per line; end "
+    "with Ctrl-D.\n";
 
 // The model asked for, with the options that only one of them has.
 Model CheckedModel(const Arguments& args, const char* errorRateOption) {
@@ -131,7 +98,7 @@ int RunConversion(Direction direction, const CLI::App& command,
     if (hasInput) throw UsageError("Give values or --input, not both.");
     return ConvertValues(settings, args.values, io.out, io.err);
   }
-  BatchInput input = OpenInput(hasInput ? args.input : "-", io);
+  BatchInput input = OpenInput(hasInput ? args.input : "-", io, kValuesHint);
   return ConvertBatch(settings, input.name, *input.in, io.out, io.err);
 }
 

@@ -2,16 +2,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <functional>
-#include <memory>
 
+#include "cli/BatchInput.h"
 #include "cli/Conversion.h"
 #include "cli/DelimitedText.h"
 #include "cli/FileStreams.h"
@@ -318,51 +314,10 @@ int EstimateTable(const EstimateSettings& settings, LineReader& lines, char deli
   return kExitSomeFailed;
 }
 
-// The input of a batch: a file opened here, or standard input.
-struct BatchInput {
-  std::unique_ptr<FdInputBuffer> file;
-  std::unique_ptr<std::istream> fileStream;
-  std::istream* in = nullptr;
-  std::string name;
-};
-
-BatchInput OpenInput(const std::string& path, const Io& io) {
-  BatchInput input;
-  if (path == "-") {
-    input.name = "standard input";
-    input.in = &io.in;
-    if (io.stdinIsTerminal) {
-      io.err << "mafc: reading counts from the terminal, one correct/trials per line; "
-                "end with Ctrl-D.\n";
-    }
-    return input;
-  }
-  input.name = Echo(path);
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(errno) + ".");
-  }
-  input.file = std::make_unique<FdInputBuffer>(fd, /*ownsFd=*/true);
-  struct stat info {};
-  if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(EISDIR) + ".");
-  }
-  input.fileStream = std::make_unique<std::istream>(input.file.get());
-  input.in = input.fileStream.get();
-  return input;
-}
-
-double ReadOption(const std::string& text, const std::string& what, void (*check)(double)) {
-  try {
-    const double value = ReadDouble(text, what);
-    check(value);
-    return value;
-  } catch (const ConversionError& e) {
-    throw UsageError(e.what());
-  } catch (const stats::InputError& e) {
-    throw UsageError(e.what());
-  }
-}
+// What a batch typed at the terminal is told.
+constexpr const char* kCountsHint =
+    "mafc: reading counts from the terminal, one correct/trials per line; "
+    "end with Ctrl-D.\n";
 
 }  // namespace
 
@@ -425,7 +380,7 @@ int RunEstimate(const CLI::App& command, const EstimateArguments& args, const Io
     if (hasInput) throw UsageError("Give counts or --input, not both.");
     return EstimateCounts(settings, args.counts, io.out, io.err);
   }
-  BatchInput input = OpenInput(hasInput ? args.input : "-", io);
+  BatchInput input = OpenInput(hasInput ? args.input : "-", io, kCountsHint);
   return EstimateInput(settings, input.name, *input.in, io.out, io.err);
 }
 

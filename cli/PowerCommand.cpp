@@ -52,19 +52,6 @@ struct PowerArguments {
 const Row kTrialsHeader{"k", "dprime", "trials", "alpha", "pc", "critical_count", "power"};
 const Row kTargetHeader{"k", "dprime", "alpha", "target_power", "trials", "stable_trials", "power"};
 
-template <class Check>
-double ReadOption(const std::string& text, const std::string& what, Check check) {
-  try {
-    const double value = ReadDouble(text, what);
-    check(value);
-    return value;
-  } catch (const ConversionError& e) {
-    throw UsageError(e.what());
-  } catch (const stats::InputError& e) {
-    throw UsageError(e.what());
-  }
-}
-
 std::int64_t ReadCountOption(const std::string& text, const char* what) {
   try {
     return stats::ParseCount(text, what);

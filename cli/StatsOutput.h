@@ -2,12 +2,17 @@
 // names, then one row per result, as aligned text (numbers right-aligned
 // under their names), CSV or TSV.  Numbers are written with a given number of
 // significant digits and "." whatever the locale; infinities as inf and -inf,
-// an undefined value (NaN) as an empty cell.
+// an undefined value (NaN) as an empty cell.  Also how both read the numbers
+// given to their options.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "cli/Conversion.h"
+#include "cli/UsageError.h"
+#include "stats/Estimate.h"
 
 namespace MafcCli {
 
@@ -30,5 +35,21 @@ void WriteRows(std::ostream& out, OutputFormat format, const Row& header,
 // power), read in full with "." as the decimal separator.  Throws
 // ConversionError(Input) naming `what`.
 double ReadDouble(const std::string& text, const std::string& what);
+
+// The same, then checked by `check` (one of the statistics' checks, which
+// throw mafc::stats::InputError); either fault becomes a UsageError with the
+// sentence that explains it.
+template <class Check>
+double ReadOption(const std::string& text, const std::string& what, Check check) {
+  try {
+    const double value = ReadDouble(text, what);
+    check(value);
+    return value;
+  } catch (const ConversionError& e) {
+    throw UsageError(e.what());
+  } catch (const mafc::stats::InputError& e) {
+    throw UsageError(e.what());
+  }
+}
 
 }  // namespace MafcCli

@@ -9,6 +9,7 @@
 #include "cli/FileStreams.h"
 #include "cli/ProgressBar.h"
 #include "cli/RowPipeline.h"
+#include "cli/RowTally.h"
 #include "cli/UsageError.h"
 
 namespace MafcCli {
@@ -205,9 +206,7 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
 
   const std::string resultName = ResultColumn(Options(settings));
   out << header.raw << delimiter << resultName << delimiter << "error\n";
-  std::size_t rows = 0;
-  std::size_t failed = 0;
-  std::string firstFailure;
+  RowTally tally;
   RowPipeline<Record, RowResult> pipeline;
   pipeline.read = [&](Record& row) { return ReadRecord(lines, delimiter, row); };
   pipeline.readyWithoutWaiting = [&] { return lines.Buffered(); };
@@ -219,25 +218,19 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
       out << row.raw << '\n';
       return static_cast<bool>(out);
     }
-    ++rows;
     const Converted& c = result.converted;
     out.write(row.raw.data(),
               static_cast<std::streamsize>(std::min(result.keep, row.raw.size())));
     out << std::string(result.padding, delimiter) << delimiter << c.result << delimiter
         << EncodeField(c.error, delimiter) << '\n';
-    if (!c.Ok() && failed++ == 0) {
-      firstFailure = "line " + std::to_string(row.line) + ": " + c.error;
-    }
+    tally.Count(row.line, c.error);
     return static_cast<bool>(out);
   };
   pipeline.flush = [&] { out.flush(); };
   pipeline.progress = std::ref(progress);
   RunRowPipeline(pipeline, {.jobs = settings.jobs});
   progress.bar.Finish();
-  if (failed == 0) return kExitOk;
-  err << "mafc: " << failed << " of " << rows << " rows of " << source
-      << " failed (see the error column); the first, " << firstFailure << '\n';
-  return kExitSomeFailed;
+  return tally.Finish(err, source);
 }
 
 int ConvertStream(const ConvertSettings& settings, const std::string& sourceName,

@@ -15,6 +15,7 @@
 #include "cli/ParallelFor.h"
 #include "cli/ProgressBar.h"
 #include "cli/RowPipeline.h"
+#include "cli/RowTally.h"
 #include "cli/UsageError.h"
 #include "stats/Checks.h"
 
@@ -279,9 +280,7 @@ int EstimateTable(const EstimateSettings& settings, LineReader& lines, char deli
   out << d << "error\n";
 
   ProgressBar bar(err, 0, "rows", settings.showProgress);
-  std::size_t rows = 0;
-  std::size_t failed = 0;
-  std::string firstFailure;
+  RowTally tally;
   RowPipeline<Record, TableRow> pipeline;
   pipeline.read = [&](Record& row) { return ReadRecord(lines, delimiter, row); };
   pipeline.readyWithoutWaiting = [&] { return lines.Buffered(); };
@@ -293,25 +292,19 @@ int EstimateTable(const EstimateSettings& settings, LineReader& lines, char deli
       out << row.raw << '\n';
       return static_cast<bool>(out);
     }
-    ++rows;
     out << EchoRow(row, layout) << std::string(result.padding, d);
     for (std::size_t i = 0; i < kEstimateColumns.size(); ++i) {
       out << d << (i < result.result.cells.size() ? result.result.cells[i] : std::string());
     }
     out << d << EncodeField(result.result.error, d) << '\n';
-    if (!result.result.error.empty() && failed++ == 0) {
-      firstFailure = "line " + std::to_string(row.line) + ": " + result.result.error;
-    }
+    tally.Count(row.line, result.result.error);
     return static_cast<bool>(out);
   };
   pipeline.flush = [&] { out.flush(); };
   pipeline.progress = [&](std::size_t written) { bar.Update(written); };
   RunRowPipeline(pipeline, {.jobs = settings.jobs});
   bar.Finish();
-  if (failed == 0) return kExitOk;
-  err << "mafc: " << failed << " of " << rows << " rows of " << source
-      << " failed (see the error column); the first, " << firstFailure << '\n';
-  return kExitSomeFailed;
+  return tally.Finish(err, source);
 }
 
 // What a batch typed at the terminal is told.

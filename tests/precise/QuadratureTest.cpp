@@ -1,11 +1,13 @@
 // The trapezoid integration of log-concave integrands on shapes with known
-// integrals, and the mode search where it starts on the mode itself.
+// integrals, on the two integrands of the model against each other, and the
+// mode search where it starts on the mode itself.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "precise/Integrands.h"
 #include "precise/LogConcaveQuadrature.h"
+#include "precise/LogEvaluation.h"
 
 namespace mafc::precise {
 namespace {
@@ -38,6 +40,32 @@ TEST(PreciseQuadrature, GaussiansOfEveryWidthAndHeight) {
     EXPECT_NEAR(r.logWeightedIntegral, logWeighted,
                 1e-15 * std::max(1.0, std::fabs(logWeighted)));
   }
+}
+
+// Where Pc and 1 − Pc are both between 0.1 and 0.9, the correct-answer and
+// the error integrands are two independent integrals of one quantity: their
+// sum must be 1 and their slopes equal.  A step accepted too early anywhere
+// on this dense grid (K up to 2^31 − 1, d' across the noises' median, where
+// the integrands change shape fastest) shows here.
+TEST(PreciseQuadrature, CorrectAndErrorIntegralsAgreeAcrossTheMidRange) {
+  int points = 0;
+  for (double n : {2.0, 4.0, 9.0, 29.0, 99.0, 999.0, 1e4, 1e5, 1e6 - 1, 1e7, 1e8, 1e9,
+                   2147483646.0}) {
+    const double median = MedianOfMaxNoise(n);
+    for (double d = median - 3.0; d <= median + 3.0; d += 0.0625) {
+      const LogIntegrals correct =
+          IntegrateLogConcave(CorrectIntegrand(n, d), std::max(d, median), median);
+      const LogIntegrals error =
+          IntegrateLogConcave(ErrorIntegrand(n, d), std::min(d, median), median);
+      const double pc = std::exp(correct.logIntegral);
+      if (pc < 0.1 || pc > 0.9) continue;
+      ++points;
+      SCOPED_TRACE(::testing::Message() << "n = " << n << ", d' = " << d);
+      EXPECT_NEAR(pc + std::exp(error.logIntegral), 1.0, 2e-15);
+      EXPECT_NEAR(correct.logWeightedIntegral, error.logWeightedIntegral, 2e-14);
+    }
+  }
+  EXPECT_GT(points, 300);  // the grid reaches the mid-range for every n
 }
 
 // At K = 2^31 − 1 and d' = 27.9013 the correct-answer integrand starts its

@@ -1,10 +1,15 @@
 // What the fuzz targets share: a check that stops the run with a message when
-// a property of the code under test fails (a finding as real as a crash), and
-// a whole `mafc` command run in-process on string streams.
+// a property of the code under test fails (a finding as real as a crash), a
+// whole `mafc` command run in-process on string streams, an empty working
+// directory of the target's own, and the line count that keeps runs short.
 #pragma once
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <type_traits>
@@ -30,6 +35,26 @@ void Check(bool holds, What&& what) {
   } else {
     Fail(std::string(what));
   }
+}
+
+// Makes an empty directory from `pattern` (ending in XXXXXX, see mkdtemp)
+// and works in it from now on; it is removed, with what the target wrote
+// there, when the fuzzer exits.
+inline void EnterEmptyDirectory(std::string pattern) {
+  static std::filesystem::path directory;
+  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) {
+    Fail("cannot make an empty working directory");
+  }
+  directory = pattern;
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  });
+}
+
+// Whether `text` has more than `limit` line ends.
+inline bool MoreLinesThan(const std::string& text, std::size_t limit) {
+  return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) > limit;
 }
 
 struct CommandResult {

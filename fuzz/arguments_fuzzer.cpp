@@ -8,12 +8,8 @@
 // and each cell can take milliseconds, so inputs with ranges ("a:b:c"; the
 // value_list target covers those) or more than kMaxCommas commas in all are
 // skipped.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -24,22 +20,10 @@ namespace {
 constexpr std::size_t kMaxArguments = 24;
 constexpr std::size_t kMaxCommas = 12;
 
-std::filesystem::path workingDirectory;
-
-void RemoveWorkingDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(workingDirectory, ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char directory[] = "/tmp/mafc-arguments-fuzzer-XXXXXX";
-  if (mkdtemp(directory) == nullptr || chdir(directory) != 0) {
-    mafc_fuzz::Fail("cannot make an empty working directory");
-  }
-  workingDirectory = directory;
-  std::atexit(RemoveWorkingDirectory);
+  mafc_fuzz::EnterEmptyDirectory("/tmp/mafc-arguments-fuzzer-XXXXXX");
   return 0;
 }
 

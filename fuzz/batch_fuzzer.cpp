@@ -23,10 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t settings = data[0];
   const std::uint8_t model = data[1];
   const std::string input(reinterpret_cast<const char*>(data) + 2, size - 2);
-  std::size_t lines = 0;
-  for (char c : input) {
-    if (c == '\n' && ++lines > kMaxLines) return 0;
-  }
+  if (mafc_fuzz::MoreLinesThan(input, kMaxLines)) return 0;
 
   static const char* const kK[] = {"2", "3", "10", "1000"};
   static const char* const kDigits[] = {"2", "3", "5", "8", "12", "15", "17", "18"};

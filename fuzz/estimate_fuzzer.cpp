@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t settings = data[0];
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::size_t lines = 0;
-  for (char c : input) {
-    if (c == '\n' && ++lines > kMaxLines) return 0;
-  }
+  if (mafc_fuzz::MoreLinesThan(input, kMaxLines)) return 0;
 
   static const char* const kFormats[] = {nullptr, "csv", "tsv", "text"};
   static const char* const kCorrections[] = {"none", "loglinear", "half", "none"};

@@ -7,12 +7,9 @@
 // Every input is drawn, so the figure is kept tiny (80x60 pixels) and inputs
 // of more than kMaxLines lines (each row may add a curve) are skipped.  The
 // target runs in an empty directory of its own, where the figure is written.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,23 +19,11 @@ namespace {
 
 constexpr std::size_t kMaxLines = 32;
 
-std::filesystem::path workingDirectory;
-
-void RemoveWorkingDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(workingDirectory, ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  char directory[] = "/tmp/mafc-plot-fuzzer-XXXXXX";
-  if (mkdtemp(directory) == nullptr || chdir(directory) != 0) {
-    mafc_fuzz::Fail("cannot make an empty working directory");
-  }
-  workingDirectory = directory;
-  std::atexit(RemoveWorkingDirectory);
+  mafc_fuzz::EnterEmptyDirectory("/tmp/mafc-plot-fuzzer-XXXXXX");
   return 0;
 }
 
@@ -46,10 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const std::uint8_t settings = data[0];
   const std::string input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::size_t lines = 0;
-  for (char c : input) {
-    if (c == '\n' && ++lines > kMaxLines) return 0;
-  }
+  if (mafc_fuzz::MoreLinesThan(input, kMaxLines)) return 0;
 
   static const char* const kLevels[] = {"0.95", "0.5", "0.999", "0.9999999"};
   std::vector<std::string> args{"plot", "--data", "-", "-o", "figure.svg", "--size", "80x60"};

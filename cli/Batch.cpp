@@ -1,7 +1,6 @@
 #include "cli/Batch.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdint>
 #include <functional>
 
@@ -10,6 +9,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/RowPipeline.h"
 #include "cli/RowTally.h"
+#include "cli/TableHeader.h"
 #include "cli/UsageError.h"
 
 namespace MafcCli {
@@ -103,19 +103,6 @@ int ConvertList(const ConvertSettings& settings,
   return status;
 }
 
-std::string ColumnName(const std::string& field) {
-  std::string name = Trimmed(field);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
-std::optional<std::size_t> FindColumn(const std::vector<std::string>& names,
-                                      const std::string& wanted) {
-  const auto it = std::find(names.begin(), names.end(), wanted);
-  if (it == names.end()) return std::nullopt;
-  return static_cast<std::size_t>(it - names.begin());
-}
-
 bool NamesAColumn(const std::vector<std::string>& header) {
   return std::any_of(header.begin(), header.end(), [](const std::string& f) {
     const std::string name = ColumnName(f);
@@ -181,18 +168,12 @@ RowResult ConvertTableRow(const ConvertSettings& settings, const TableLayout& t,
 int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimiter,
                  const std::string& source, StreamProgress& progress,
                  std::ostream& out, std::ostream& err) {
-  Record header;
-  ReadRecord(lines, delimiter, header);
-  if (header.unterminatedQuote) {
-    throw UsageError(source + ": the header row has a quote that is never closed.");
-  }
-  std::vector<std::string> names;
-  for (const auto& f : header.fields) names.push_back(ColumnName(f));
+  const TableHeader header = ReadTableHeader(lines, delimiter, source);
   TableLayout layout;
-  layout.headerFields = header.fields.size();
+  layout.headerFields = header.record.fields.size();
   layout.valueName = InputColumn(Options(settings));
-  const auto valueColumn = FindColumn(names, layout.valueName);
-  layout.kColumn = FindColumn(names, "k");
+  const auto valueColumn = header.Find(layout.valueName);
+  layout.kColumn = header.Find("k");
   if (!valueColumn) {
     throw UsageError(source + ": the header row has no " + layout.valueName +
                      " column; this conversion reads k and " + layout.valueName + ".");
@@ -205,7 +186,7 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
   if (!layout.kColumn) layout.fixedK = CheckedK(settings);
 
   const std::string resultName = ResultColumn(Options(settings));
-  out << header.raw << delimiter << resultName << delimiter << "error\n";
+  out << header.record.raw << delimiter << resultName << delimiter << "error\n";
   RowTally tally;
   RowPipeline<Record, RowResult> pipeline;
   pipeline.read = [&](Record& row) { return ReadRecord(lines, delimiter, row); };

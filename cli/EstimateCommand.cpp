@@ -4,7 +4,6 @@
 
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 
 #include "cli/BatchInput.h"
@@ -16,6 +15,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/RowPipeline.h"
 #include "cli/RowTally.h"
+#include "cli/TableHeader.h"
 #include "cli/UsageError.h"
 #include "stats/Checks.h"
 
@@ -115,18 +115,6 @@ const std::string& CheckedK(const EstimateSettings& settings) {
     throw UsageError(e.what());
   }
   return *settings.kText;
-}
-
-std::string ColumnName(const std::string& field) {
-  std::string name = Trimmed(field);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
-std::optional<std::size_t> FindColumn(const std::vector<std::string>& names, const char* wanted) {
-  const auto it = std::find(names.begin(), names.end(), wanted);
-  if (it == names.end()) return std::nullopt;
-  return static_cast<std::size_t>(it - names.begin());
 }
 
 // Counts listed one per record: a table of k, correct, trials and the
@@ -243,17 +231,11 @@ std::string EchoRow(const Record& row, const TableLayout& t) {
 
 int EstimateTable(const EstimateSettings& settings, LineReader& lines, char delimiter,
                   const std::string& source, std::ostream& out, std::ostream& err) {
-  Record header;
-  ReadRecord(lines, delimiter, header);
-  if (header.unterminatedQuote) {
-    throw UsageError(source + ": the header row has a quote that is never closed.");
-  }
-  std::vector<std::string> names;
-  for (const auto& f : header.fields) names.push_back(ColumnName(f));
-  const auto correctColumn = FindColumn(names, "correct");
-  const auto trialsColumn = FindColumn(names, "trials");
+  const TableHeader header = ReadTableHeader(lines, delimiter, source);
+  const auto correctColumn = header.Find("correct");
+  const auto trialsColumn = header.Find("trials");
   TableLayout layout;
-  layout.kColumn = FindColumn(names, "k");
+  layout.kColumn = header.Find("k");
   if (!correctColumn || !trialsColumn) {
     throw UsageError(source + ": the header row needs the columns correct and trials "
                               "(and k, unless -k is given).");
@@ -265,7 +247,7 @@ int EstimateTable(const EstimateSettings& settings, LineReader& lines, char deli
     throw UsageError("A table from --input is written back as CSV or TSV; "
                      "--format text is for counts given as correct/trials.");
   }
-  layout.headerFields = header.fields.size();
+  layout.headerFields = header.record.fields.size();
   layout.correctColumn = *correctColumn;
   layout.trialsColumn = *trialsColumn;
   if (!layout.kColumn) layout.fixedK = CheckedK(settings);
@@ -275,7 +257,7 @@ int EstimateTable(const EstimateSettings& settings, LineReader& lines, char deli
                                                                : delimiter;
   const char d = layout.outDelimiter;
 
-  out << EchoRow(header, layout);
+  out << EchoRow(header.record, layout);
   for (const auto& name : kEstimateColumns) out << d << name;
   out << d << "error\n";
 

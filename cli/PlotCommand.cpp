@@ -15,6 +15,7 @@
 #include "cli/Conversion.h"
 #include "cli/DelimitedText.h"
 #include "cli/InputText.h"
+#include "cli/TableHeader.h"
 #include "cli/UsageError.h"
 #include "plot/Figure.h"
 #include "stats/Estimate.h"
@@ -139,12 +140,6 @@ std::string ReadAll(const std::string& path, const Io& io, std::string& name) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw UsageError("Cannot read '" + path + "': " + std::strerror(errno) + ".");
   return {std::istreambuf_iterator<char>(file), {}};
-}
-
-std::string ColumnName(const std::string& field) {
-  std::string name = Trimmed(field);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
 }
 
 std::int64_t ReadCount(const std::string& text, const char* what) {

@@ -35,12 +35,14 @@ struct Quadrature {
 };
 
 // The integral and its evidence, without judging it (for an inner integral,
-// whose error counts only against the outer one).
+// whose error counts only against the outer one).  `maxDepth` is how often
+// an interval may be halved (tests lower it to see an integral fail).
 template <class F>
-Quadrature IntegrateWithError(F f, double lo, double hi) {
+Quadrature IntegrateWithError(F f, double lo, double hi,
+                              unsigned maxDepth = kQuadratureMaxDepth) {
   Quadrature q{0, 0, 0};
   q.value = boost::math::quadrature::gauss_kronrod<double, 31>::integrate(
-      f, lo, hi, kQuadratureMaxDepth, kQuadratureTolerance, &q.error, &q.l1);
+      f, lo, hi, maxDepth, kQuadratureTolerance, &q.error, &q.l1);
   // The estimate comes on the scale of [−1, 1].
   q.error *= 0.5 * (hi - lo);
   return q;
@@ -55,8 +57,9 @@ inline void CheckConverged(double error, double value, double scale, const char*
 }
 
 template <class F>
-double Integrate(F f, double lo, double hi, const char* what) {
-  const Quadrature q = IntegrateWithError(f, lo, hi);
+double Integrate(F f, double lo, double hi, const char* what,
+                 unsigned maxDepth = kQuadratureMaxDepth) {
+  const Quadrature q = IntegrateWithError(f, lo, hi, maxDepth);
   CheckConverged(q.error, q.value, q.l1, what);
   return q.value;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include <boost/math/tools/roots.hpp>
@@ -25,14 +27,31 @@ void CheckRates(double hits, double falseAlarms) {
   precise::CheckProbability("The false-alarm rate", falseAlarms);
 }
 
-RatesResult YesNo(double h, double f) {
+// The root of g in [lo, hi], bracketed to the last bits of a double, or
+// nullopt when TOMS 748 used its whole budget of iterations.
+template <class G>
+std::optional<double> Root(G g, double lo, double hi, int maxIterations) {
+  std::uintmax_t iterations = static_cast<std::uintmax_t>(maxIterations);
+  const auto root = boost::math::tools::toms748_solve(
+      g, lo, hi, boost::math::tools::eps_tolerance<double>(52), iterations);
+  if (iterations >= static_cast<std::uintmax_t>(maxIterations)) return std::nullopt;
+  return 0.5 * (root.first + root.second);
+}
+
+DomainError NotConverged(const std::string& what, double h, double f, int maxIterations) {
+  return DomainError("The " + what + " for the hit rate " + precise::ShortestText(h) +
+                     " and the false-alarm rate " + precise::ShortestText(f) +
+                     " did not converge in " + std::to_string(maxIterations) + " iterations.");
+}
+
+RatesResult YesNo(double h, double f, int /*maxIterations*/) {
   CheckRates(h, f);
   const double zh = NormalQuantile(h), zf = NormalQuantile(f);
   return {zh - zf, -(zh + zf) / 2};
 }
 
-RatesResult TwoAfc(double h, double f) {
-  const RatesResult r = YesNo(h, f);
+RatesResult TwoAfc(double h, double f, int maxIterations) {
+  const RatesResult r = YesNo(h, f, maxIterations);
   return {r.dprime / kSqrt2, r.criterion};
 }
 
@@ -46,7 +65,7 @@ void CheckAbove(double h, double f, const char* task) {
 // Differencing: k = √2 z(1 − F/2), then H(d') = Φ((d' − k)/√2) + Φ((−d' − k)/√2)
 // rises from F at d' = 0 to 1; solved on 1 − H, the smaller side from H ≥ ½ on,
 // 1 − H = Φ((k − d')/√2) − Φ((−k − d')/√2).
-RatesResult SameDifferent(double h, double f) {
+RatesResult SameDifferent(double h, double f, int maxIterations) {
   CheckRates(h, f);
   CheckAbove(h, f, "same-different");
   const double k = -kSqrt2 * NormalQuantile(0.5 * f);
@@ -57,13 +76,9 @@ RatesResult SameDifferent(double h, double f) {
     return 0.5 * std::erfc((d - k) / 2) - 0.5 * std::erfc((d + k) / 2);
   };
   const auto g = [&](double d) { return h < 0.5 ? hits(d) - h : (1.0 - h) - misses(d); };
-  std::uintmax_t iterations = 200;
-  const auto root = boost::math::tools::toms748_solve(
-      g, 0.0, 2.0 * (k + 40.0), boost::math::tools::eps_tolerance<double>(52), iterations);
-  if (iterations >= 200)
-    throw DomainError("The same-different d' for the hit rate " + precise::ShortestText(h) +
-                      " did not converge.");
-  return {0.5 * (root.first + root.second), k};
+  const std::optional<double> d = Root(g, 0.0, 2.0 * (k + 40.0), maxIterations);
+  if (!d) throw NotConverged("same-different d'", h, f, maxIterations);
+  return {*d, k};
 }
 
 // Independent observation with a criterion c: pA = Φ(−c − d'/2) and
@@ -71,7 +86,7 @@ RatesResult SameDifferent(double h, double f) {
 // H − F = (pB − pA)² and F = s − (s² + q²)/2 with s = pA + pB, q = pB − pA,
 // so s = 1 − √(1 − H − F) for c ≥ 0 (c → −c mirrors the classes and gives
 // the same rates), and d' = z(pB) − z(pA), c = −(z(pA) + z(pB))/2.
-RatesResult SameDifferentIo(double h, double f) {
+RatesResult SameDifferentIo(double h, double f, int /*maxIterations*/) {
   CheckRates(h, f);
   CheckAbove(h, f, "same-different-io");
   // An unbiased observer has H + F = 1 exactly; rates that say so in
@@ -110,7 +125,6 @@ RatesResult SameDifferentIo(double h, double f) {
 // curve, from 1 − F at d' = 0).
 constexpr double kAbxSigma = 1.2247448713915890491;  // √(3/2)
 constexpr double kAbxIoSigma = 1.0;
-constexpr int kMaxRootIterations = 200;
 
 struct AbxLogRates {
   double logFalseAlarms, logMisses;
@@ -124,7 +138,7 @@ AbxLogRates AbxLogRatesAt(double d, double c, double sigma) {
           LogAddExp(q.logCdf + a.logSf, q.logSf + b.logSf)};
 }
 
-RatesResult AbxBiased(double h, double f, double sigma, const char* task) {
+RatesResult AbxBiased(double h, double f, double sigma, const char* task, int maxIterations) {
   CheckRates(h, f);
   CheckAbove(h, f, task);
   const bool mirrored = h + f > 1;
@@ -132,34 +146,30 @@ RatesResult AbxBiased(double h, double f, double sigma, const char* task) {
   // otherwise: log1p keeps both.
   const double logF = mirrored ? std::log1p(-h) : std::log(f);
   const double logMiss = mirrored ? std::log(f) : std::log1p(-h);
-  const auto fail = [&](const char* what) {
-    return DomainError("The " + std::string(task) + " " + what + " for the hit rate " +
-                       precise::ShortestText(h) + " and the false-alarm rate " +
-                       precise::ShortestText(f) + " did not converge.");
-  };
-  const boost::math::tools::eps_tolerance<double> tolerance(52);
   // Beyond 40σ on either side F is 1 or below e^−800, under any target.
   const auto criterion = [&](double d) {
-    std::uintmax_t iterations = kMaxRootIterations;
-    const auto root = boost::math::tools::toms748_solve(
-        [&](double c) { return AbxLogRatesAt(d, c, sigma).logFalseAlarms - logF; },
-        -d / 2 - 40 * sigma, d / 2 + 40 * sigma, tolerance, iterations);
-    if (iterations >= kMaxRootIterations) throw fail("criterion");
-    return 0.5 * (root.first + root.second);
+    const std::optional<double> found =
+        Root([&](double c) { return AbxLogRatesAt(d, c, sigma).logFalseAlarms - logF; },
+             -d / 2 - 40 * sigma, d / 2 + 40 * sigma, maxIterations);
+    if (!found) throw NotConverged(std::string(task) + " criterion", h, f, maxIterations);
+    return *found;
   };
   // At d' = 80 the miss rate is below e^−1600 whatever the criterion.
-  std::uintmax_t iterations = kMaxRootIterations;
-  const auto root = boost::math::tools::toms748_solve(
+  const std::optional<double> root = Root(
       [&](double d) { return AbxLogRatesAt(d, criterion(d), sigma).logMisses - logMiss; }, 0.0,
-      80.0, tolerance, iterations);
-  if (iterations >= kMaxRootIterations) throw fail("d'");
-  const double d = 0.5 * (root.first + root.second);
+      80.0, maxIterations);
+  if (!root) throw NotConverged(std::string(task) + " d'", h, f, maxIterations);
+  const double d = *root;
   const double c = criterion(d);
   return {d, mirrored ? -c : c};
 }
 
-RatesResult Abx(double h, double f) { return AbxBiased(h, f, kAbxSigma, "abx"); }
-RatesResult AbxIo(double h, double f) { return AbxBiased(h, f, kAbxIoSigma, "abx-io"); }
+RatesResult Abx(double h, double f, int maxIterations) {
+  return AbxBiased(h, f, kAbxSigma, "abx", maxIterations);
+}
+RatesResult AbxIo(double h, double f, int maxIterations) {
+  return AbxBiased(h, f, kAbxIoSigma, "abx-io", maxIterations);
+}
 
 constexpr RatesModel kModels[] = {
     {"yes-no", YesNo},

@@ -40,9 +40,22 @@ struct RatesResult {
   double criterion;
 };
 
+// The root searches of the same-different and ABX models stop after this
+// many TOMS 748 iterations (they take under twenty) with a DomainError
+// saying they did not converge.
+inline constexpr int kMaxRatesIterations = 200;
+
 struct RatesModel {
   std::string_view name;
-  RatesResult (*fromRates)(double hits, double falseAlarms);
+  // The closed-form models ignore `maxIterations`.
+  RatesResult (*solve)(double hits, double falseAlarms, int maxIterations);
+
+  // `maxIterations` is there for the tests, which drive the searches out of
+  // iterations; every caller takes the default.
+  RatesResult fromRates(double hits, double falseAlarms,
+                        int maxIterations = kMaxRatesIterations) const {
+    return solve(hits, falseAlarms, maxIterations);
+  }
 };
 
 // The model of that name; an unknown name is a DomainError listing them.

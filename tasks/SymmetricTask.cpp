@@ -32,8 +32,6 @@ std::string GuessingRateText(std::int64_t alternatives) {
   return "1/" + std::to_string(alternatives);
 }
 
-constexpr int kMaxIterations = 100;
-
 }  // namespace
 
 double LogAddExp(double a, double b) {
@@ -67,6 +65,10 @@ PcValue SymmetricTask::Evaluate(double dprime, KOption kOption) const {
 }
 
 double SymmetricTask::DPrime(double pc, KOption kOption) const {
+  return DPrime(pc, kOption, kMaxInverseSteps);
+}
+
+double SymmetricTask::DPrime(double pc, KOption kOption, int maxSteps) const {
   const std::int64_t k = CheckK(kOption);
   precise::CheckProbability("Pc", pc);
   const auto m = static_cast<double>(Alternatives(k));
@@ -78,8 +80,8 @@ double SymmetricTask::DPrime(double pc, KOption kOption) const {
                       std::string(Name()) + " and has no positive d'.");
   // 1 − Pc is exact once Pc ≥ 1/2, which holds whenever it is the smaller.
   const double errorRate = 1.0 - pc;
-  if (pc >= 0.5 && errorRate < excess) return Solve(std::log(errorRate), true, k);
-  return Solve(std::log(excess), false, k);
+  if (pc >= 0.5 && errorRate < excess) return Solve(errorRate, true, k, maxSteps);
+  return Solve(excess, false, k, maxSteps);
 }
 
 double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) const {
@@ -93,11 +95,13 @@ double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) con
                       " is at or above 1 minus the guessing rate " +
                       GuessingRateText(Alternatives(k)) + " of the task " +
                       std::string(Name()) + " and has no positive d'.");
-  if (errorRate < excess) return Solve(std::log(errorRate), true, k);
-  return Solve(std::log(excess), false, k);
+  if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
+  return Solve(excess, false, k, kMaxInverseSteps);
 }
 
-double SymmetricTask::Solve(double logTarget, bool onErrorRate, std::int64_t k) const {
+double SymmetricTask::Solve(double target, bool onErrorRate, std::int64_t k,
+                            int maxSteps) const {
+  const double logTarget = std::log(target);
   // x is log d' on the excess, d' on the error rate; the excess rises with
   // d', the error rate falls.
   const auto at = [&](double x) {
@@ -111,14 +115,14 @@ double SymmetricTask::Solve(double logTarget, bool onErrorRate, std::int64_t k) 
     return precise::NewtonPoint{logValue - logTarget, dg};
   };
   const std::optional<double> root =
-      onErrorRate ? precise::SafeguardedNewton(at, 1.0, 0.0, kFarDPrime, false, kMaxIterations)
+      onErrorRate ? precise::SafeguardedNewton(at, 1.0, 0.0, kFarDPrime, false, maxSteps)
                   : precise::SafeguardedNewton(at, 0.0, std::log(1e-300), std::log(kFarDPrime),
-                                               true, kMaxIterations);
+                                               true, maxSteps);
   if (root) return onErrorRate ? *root : std::exp(*root);
   throw DomainError("The inverse of the task " + std::string(Name()) +
                     " did not converge for " +
                     (onErrorRate ? "the error rate " : "the excess over guessing ") +
-                    ShortestText(std::exp(logTarget)) + ".");
+                    ShortestText(target) + ".");
 }
 
 }  // namespace mafc::tasks

@@ -25,6 +25,9 @@ struct LogTaskValue {
 // Beyond this d' every task's error rate is below e^−800, far under the
 // smallest double: the limits are returned without evaluating.
 inline constexpr double kFarDPrime = 200.0;
+// Newton steps of the inverse before it reports that it did not converge
+// (it takes under ten).
+inline constexpr int kMaxInverseSteps = 100;
 
 class SymmetricTask : public Task {
  public:
@@ -32,13 +35,17 @@ class SymmetricTask : public Task {
   double DPrime(double pc, KOption k = std::nullopt) const final;
   double DPrimeFromErrorRate(double errorRate,
                              KOption k = std::nullopt) const final;
+  // DPrime with the inverse's budget of Newton steps, which the overload
+  // above sets to kMaxInverseSteps: tests give it 1 to see it run out.
+  double DPrime(double pc, KOption k, int maxSteps) const;
 
  protected:
   // 0 ≤ d ≤ kFarDPrime, k checked (0 for a task without K).
   virtual LogTaskValue EvaluateLog(double d, std::int64_t k) const = 0;
 
  private:
-  double Solve(double logTarget, bool onErrorRate, std::int64_t k) const;
+  // d' whose error rate (`onErrorRate`) or excess over guessing is `target`.
+  double Solve(double target, bool onErrorRate, std::int64_t k, int maxSteps) const;
 };
 
 // log(e^a + e^b) without overflow; −inf when both are −inf.

@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
+#include "tasks/Quadrature.h"
+#include "tasks/Rates.h"
+#include "tasks/SymmetricTask.h"
 #include "tasks/Task.h"
 
 namespace mafc::tasks {
@@ -54,6 +58,51 @@ TEST(TasksErrors, NamesAndKRanges) {
   for (const Task* task : AllTasks()) {
     EXPECT_EQ(&FindTask(task->Name()), task);
     EXPECT_EQ(task->TakesK(), task->Name() == "mafc" || task->Name() == "match-to-sample");
+  }
+}
+
+// Every iterative path of the tasks reports running out of its budget
+// (iterations, Newton steps, halvings) with a sentence, never a last value:
+// each is given a budget of 1 here, and succeeds with the library's own.
+struct Budgeted {
+  const char* path;
+  std::function<void(int budget)> run;
+  int production;
+  std::string sentence;  // with a budget of 1
+};
+
+const SymmetricTask& Triangle() {
+  return dynamic_cast<const SymmetricTask&>(FindTask("triangle"));
+}
+
+TEST(TasksErrors, RunningOutOfStepsSaysSo) {
+  const auto rates = [](const char* model) {
+    return [model](int budget) { FindRatesModel(model).fromRates(0.8, 0.2, budget); };
+  };
+  // A peak 0.1 wide on an interval of 8: one 31-point rule cannot resolve it.
+  const auto peak = [](double x) { return std::exp(-50 * (x - 1) * (x - 1)); };
+  const Budgeted cases[] = {
+      {"same-different root", rates("same-different"), kMaxRatesIterations,
+       "The same-different d' for the hit rate 0.8 and the false-alarm rate 0.2 did not "
+       "converge in 1 iterations."},
+      {"abx nested roots", rates("abx"), kMaxRatesIterations,
+       "The abx d' for the hit rate 0.8 and the false-alarm rate 0.2 did not converge "
+       "in 1 iterations."},
+      {"inverse on the error rate", [](int budget) { Triangle().DPrime(0.875, {}, budget); },
+       kMaxInverseSteps, "The inverse of the task triangle did not converge for the error rate "
+       "0.125."},
+      {"inverse on the excess", [](int budget) { Triangle().DPrime(0.4, {}, budget); },
+       kMaxInverseSteps, "The inverse of the task triangle did not converge for the excess "
+       "over guessing 0.0666666666666667."},
+      {"quadrature",
+       [&](int budget) { Integrate(peak, 0.0, 8.0, "a narrow peak", budget); },
+       static_cast<int>(kQuadratureMaxDepth), "The integral of a narrow peak did not converge "
+       "(error estimate 0.18106518078474415 against 0.2515809425121499)."},
+  };
+  for (const Budgeted& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_NO_THROW(c.run(c.production));
+    EXPECT_EQ(MessageOf([&] { c.run(1); }), c.sentence);
   }
 }
 

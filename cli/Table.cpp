@@ -1,5 +1,6 @@
 #include "cli/Table.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -104,12 +105,13 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
   // that rounds to 1), before any cell is computed.
   const bool precise = settings.model == Model::Precise;
   // The value kept is the window's reading, which labels the row with the
-  // decimal typed.
+  // decimal typed; an infinite d', which only the precise reader takes, is
+  // kept as it is.
   using Reader = Extended (*)(const std::string&);
   const Reader preciseRead =
       toPc ? Reader([](const std::string& t) {
-               static_cast<void>(ReadPreciseDPrime(t));
-               return ReadDPrime(t);
+               const double d = ReadPreciseDPrime(t);
+               return std::isinf(d) ? static_cast<Extended>(d) : ReadDPrime(t);
              })
            : Reader([](const std::string& t) {
                static_cast<void>(ReadPrecisePc(t));

@@ -1,12 +1,14 @@
 // Conversions between d' and Pc as the command line and the Python module do
-// them: K and a value read from text (K by table/Cells.h, or by the window's
-// integer rule for its model; Pc and d' by the calculator's own entry rule,
-// always with "." as the decimal separator, so that scripts behave the same
-// in every locale), checked, handed to one of the two engines (the precise
-// one in double precision, convert/PreciseConversion.h, or the window's model
-// bit for bit), and every failure turned into an English sentence that names
-// the input and the reason.  Accuracy is the engines'; limits: K up to
-// 2147483647, values in the range of the engine's floating-point type.
+// them: K and a value read from text (K by table/Cells.h, Pc and d' by the
+// grammar of real numbers of every command, stats/RealText.h; the window's
+// model reads both by the calculator's own entry rules, so that it stays bit
+// for bit the window; "." is always the decimal separator, so that scripts
+// behave the same in every locale), checked, handed to one of the two
+// engines (the precise one in double precision, convert/PreciseConversion.h,
+// or the window's model bit for bit), and every failure turned into an
+// English sentence that names the input and the reason.  Accuracy is the
+// engines'; limits: K up to 2147483647, values in the range of the engine's
+// floating-point type.
 #pragma once
 
 #include <cstdint>
@@ -65,9 +67,10 @@ class ConversionError : public std::runtime_error {
 // Readers: throw ConversionError(Input).  ReadWindowK reads K by the
 // window's integer entry rule ("$A" is 10; no blank after the digits) and
 // checks K >= 2: only the window's model reads K that way, everything else
-// by table/Cells.h.  ReadPc checks 0 < Pc < 1 (a Pc and a d' are read the
-// same way otherwise).  ReadNumber reads any real, naming it `what` ("d'",
-// "Pc") in its sentences.
+// by table/Cells.h.  ReadNumber, ReadDPrime and ReadPc are the window's entry
+// rule for its model (the precise readers are in convert/PreciseConversion.h):
+// ReadPc checks 0 < Pc < 1 (a Pc and a d' are read the same way otherwise);
+// ReadNumber reads any real, naming it `what` ("d'", "Pc") in its sentences.
 std::int32_t ReadWindowK(const std::string& text);
 // K read the way `model` reads it: throws ConversionError(Input).
 std::int32_t ReadModelK(Model model, const std::string& text);

@@ -1,12 +1,13 @@
 #include "convert/PreciseConversion.h"
 
-#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
 #include "convert/Conversion.h"
-#include "table/InputText.h"
 #include "precise/Precise.h"
+#include "stats/Estimate.h"
+#include "stats/RealText.h"
+#include "table/InputText.h"
 
 namespace mafc::convert {
 
@@ -17,50 +18,36 @@ ConversionError InputError(const std::string& message) {
   return ConversionError(FailureKind::Input, message);
 }
 
-// The double nearest to the decimal text.  The text is first read by the
-// window's entry rule, so that exactly the same texts are accepted with the
-// same sentences; the value is then read again from its decimal digits,
-// because rounding the 64-bit Extended to 53 bits would round twice and can
-// miss the nearest double.
-double ReadDouble(const std::string& what, const std::string& text) {
-  const Extended extended = ReadNumber(what, text);
-  const std::string trimmed = Trimmed(text);
-  const auto parts = SplitNumber(trimmed);
-  double value = static_cast<double>(extended);
-  if (parts && (!parts->integer.empty() || !parts->fraction.empty())) {
-    // from_chars takes no '+' and needs digits after an 'e'.
-    std::string plain;
-    if (parts->sign == '-') plain += '-';
-    plain.append(parts->integer);
-    if (parts->point) plain += '.';
-    plain.append(parts->fraction);
-    if (parts->exponent && !parts->exponentDigits.empty()) {
-      plain += 'e';
-      if (parts->exponentSign == '-') plain += '-';
-      plain.append(parts->exponentDigits);
-    }
-    double parsed = 0;
-    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), parsed);
-    if (ec == std::errc() && end == plain.data() + plain.size()) value = parsed;
+// Every number a user gives is read by the one grammar of real numbers
+// (stats/RealText.h), as every command and the web page read theirs, and
+// named "d' value", "Pc value" or "error rate value" in its sentences.  The
+// double is the one nearest to the decimal text.
+template <class Real>
+Real ReadReal(const std::string& what, const std::string& text) {
+  try {
+    return mafc::stats::ParseRealAs<Real>(text, what);
+  } catch (const mafc::stats::InputError& e) {
+    throw InputError(e.what());
   }
-  if (!std::isfinite(value)) {
-    throw InputError(what + " value '" + Echo(trimmed) +
-                     "' is outside the range of double precision, which the precise "
-                     "model computes in (about 1.8e308 in magnitude).");
-  }
-  return value;
 }
 
 // A probability read as a double must still be strictly inside (0, 1).
 // Near 1 the complement can still be given (`nearOne` says how); near 0
-// nothing smaller than the least double can.
-double ReadProbability(const char* name, const std::string& text, const char* nearOne) {
-  const double p = ReadDouble(name, text);
-  if (p > 0 && p < 1) return p;
+// nothing smaller than the least double can.  The decimal read again in a
+// long double's 64 bits tells these from 1 and 0 themselves.
+double ReadProbability(const char* name, const char* what, const std::string& text,
+                       const char* nearOne) {
+  try {
+    const double p = ReadReal<double>(what, text);
+    if (p > 0 && p < 1) return p;
+  } catch (const ConversionError&) {
+    // A number beyond the doubles (1e-400, 1e999) is still judged below;
+    // a text that is none fails the same way again.
+  }
+  const long double exact = ReadReal<long double>(what, text);
   const std::string shown = Echo(Trimmed(text));
-  const Extended exact = ReadNumber(name, text);
   if (exact > 0 && exact < 1) {
-    if (p == 0) {
+    if (exact < 0.5) {
       throw InputError(std::string(name) + " " + shown +
                        " is below the smallest positive double (about 4.9e-324), which "
                        "the precise model computes in.");
@@ -97,14 +84,14 @@ ConversionError EngineError(const std::string& computed, const mafc::tasks::Task
 
 }  // namespace
 
-double ReadPreciseDPrime(const std::string& text) { return ReadDouble("d'", text); }
+double ReadPreciseDPrime(const std::string& text) { return ReadReal<double>("d' value", text); }
 
 double ReadPrecisePc(const std::string& text) {
-  return ReadProbability("Pc", text, "its error rate 1 - Pc with --from-error-rate");
+  return ReadProbability("Pc", "Pc value", text, "its error rate 1 - Pc with --from-error-rate");
 }
 
 double ReadPreciseErrorRate(const std::string& text) {
-  return ReadProbability("Error rate", text, "Pc without --from-error-rate");
+  return ReadProbability("Error rate", "error rate value", text, "Pc without --from-error-rate");
 }
 
 double PrecisePcFor(const mafc::tasks::Task& task, mafc::tasks::KOption k, double dPrime,

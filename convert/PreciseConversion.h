@@ -1,6 +1,6 @@
 // Conversions on the precise engine (precise/Precise.h), as the command line
-// does them: values read from the same texts as for the window's model, but
-// to the nearest double (correctly rounded from the decimal text), the
+// does them: values read by the one grammar of real numbers that every
+// command uses (stats/RealText.h), to the nearest double, the
 // engine's DomainError sentences passed on as they are, and results shown
 // correctly rounded to at most 17 significant digits in the same layout as
 // the window's numbers.
@@ -14,11 +14,11 @@
 
 namespace mafc::convert {
 
-// Readers: throw ConversionError(Input) for a text the entry rules reject
-// (with the same sentences as the window's readers), for a magnitude beyond
-// the double range, and for a Pc or error rate that is not strictly between
-// 0 and 1 once held as a double (0.99999999999999999 rounds to 1: its error
-// rate can still be given).
+// Readers: throw ConversionError(Input) for a text that grammar rejects
+// (with its sentences, naming the "d' value", "Pc value" or "error rate
+// value"), for a magnitude beyond the double range, and for a Pc or error
+// rate that is not strictly between 0 and 1 once held as a double
+// (0.99999999999999999 rounds to 1: its error rate can still be given).
 double ReadPreciseDPrime(const std::string& text);
 double ReadPrecisePc(const std::string& text);
 double ReadPreciseErrorRate(const std::string& text);

@@ -7,6 +7,7 @@
 #include "precise/Precise.h"
 #include "stats/Echo.h"
 #include "stats/Estimate.h"
+#include "stats/RealText.h"
 
 namespace mafc::stats {
 namespace {
@@ -127,35 +128,7 @@ std::int64_t ParseCount(std::string_view text, std::string_view what) {
 }
 
 double ParseReal(std::string_view text, std::string_view what) {
-  // Only blanks are trimmed: a tab makes the text invalid and stays visible
-  // in the sentence.
-  const auto first = text.find_first_not_of(' ');
-  const std::string shown(first == std::string_view::npos
-                              ? std::string_view()
-                              : text.substr(first, text.find_last_not_of(' ') - first + 1));
-  const std::string name(what);
-  if (shown.empty()) throw InputError("The " + name + " is empty.");
-  const char* begin = shown.data();
-  const char* end = shown.data() + shown.size();
-  if (*begin == '+') ++begin;  // from_chars takes no '+'
-  double value = 0;
-  const auto result = std::from_chars(begin, end, value);
-  if (result.ec == std::errc::result_out_of_range) {
-    throw InputError("The " + name + " " + Quoted(shown) +
-                     " is outside the range of double numbers.");
-  }
-  if (result.ec != std::errc() || result.ptr != end || std::isnan(value)) {
-    // "0,05" is most likely a decimal comma: say so.
-    std::string withPoints = shown;
-    std::replace(withPoints.begin(), withPoints.end(), ',', '.');
-    double ignored = 0;
-    const auto again = std::from_chars(withPoints.data(), withPoints.data() + withPoints.size(), ignored);
-    const bool commaForPoint = withPoints != shown && again.ec == std::errc() &&
-                               again.ptr == withPoints.data() + withPoints.size();
-    throw InputError("The " + name + " " + Quoted(shown) + " is not a number" +
-                     (commaForPoint ? "; use '.' as the decimal separator." : "."));
-  }
-  return value;
+  return ParseRealAs<double>(text, what);
 }
 
 std::string CountText(double value) {

@@ -47,11 +47,11 @@ WholeText SplitWhole(std::string_view text);
 // InputError naming the text (as Echo shows it) for anything else.
 std::int64_t ParseCount(std::string_view text, std::string_view what);
 
-// A real number (d', alpha, a level, a target power) written in full with "."
-// as the decimal separator, blanks around it allowed, for `what` ("d'",
-// "significance level alpha").  Throws InputError for an empty text, anything
-// that is not one number, and a magnitude beyond the double range.  The
-// command line and the web page read their real options with it.
+// A real number (d', Pc, alpha, a level, a target power) by the grammar of
+// stats/RealText.h, for `what` ("d' value", "significance level alpha").
+// Throws InputError for an empty text, anything that is not one number, and
+// a magnitude beyond the double range.  Every command, the Python module and
+// the web page read their real numbers with it.
 double ParseReal(std::string_view text, std::string_view what);
 
 // A count held as a double (an R numeric vector, a NumPy float array), read

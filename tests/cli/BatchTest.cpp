@@ -72,7 +72,7 @@ TEST(CsvBatch, ErrorsWithCommasOrQuotesAreQuoted) {
   const MafcRun run = RunMafc({"pc"}, "k,dprime\n2,\"1,5\"\n");
   EXPECT_EQ(run.out,
             "k,dprime,pc,error\n"
-            "2,\"1,5\",,\"d' value '1,5' is not a number; use '.' as the decimal separator.\"\n");
+            "2,\"1,5\",,\"The d' value '1,5' is not a number; use '.' as the decimal separator.\"\n");
 }
 
 TEST(CsvBatch, TakesKFromTheOptionWhenTheTableHasNoKColumn) {
@@ -86,14 +86,14 @@ TEST(TsvBatch, KeepsTabsAndDoesNotQuote) {
   EXPECT_EQ(run.out,
             "k\tpc\tnote\tdprime\terror\n"
             "2\t0.76\t\"x\"\t0.99886\t\n"
-            "2\tabc\tn\t\tPc value 'abc' is not a number.\n");
+            "2\tabc\tn\t\tThe Pc value 'abc' is not a number.\n");
   EXPECT_EQ(run.status, 1);
 }
 
 TEST(ListBatch, OneResultPerLineWithBadLinesEmptyAndNamedOnStderr) {
   const MafcRun run = RunMafc({"pc", "-k", "2"}, "0\n1\n\n2\nzz\n-1\r\n");
   EXPECT_EQ(run.out, "0.5\n0.76025\n\n0.92135\n\n0.23975\n");
-  EXPECT_EQ(run.err, "mafc: standard input, line 5: d' value 'zz' is not a number.\n");
+  EXPECT_EQ(run.err, "mafc: standard input, line 5: The d' value 'zz' is not a number.\n");
   EXPECT_EQ(run.status, 1);
 }
 

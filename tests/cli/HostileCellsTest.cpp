@@ -2,6 +2,9 @@
 // table of rows: `pc --input`, `dprime --input`, `estimate --input` and
 // `plot --data`.  Each cell gets the same verdict in all four (one grammar of
 // K, table/Cells.h), and a refused cell the same sentence, naming its line.
+// The same kind of table of number cells, run through `pc --input` as a d'
+// and `dprime --input` as a Pc, and given to `power --dprime`: one grammar of
+// real numbers (stats/RealText.h), one verdict and one sentence.
 // Then hostile correct/trials entries of a list, which `estimate` and
 // `compare` must show alike: the same two cells and the same sentence.
 #include <string>
@@ -10,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "RunMafc.h"
+#include "stats/Checks.h"
+#include "stats/Estimate.h"
 #include "table/Cells.h"
 #include "table/DelimitedText.h"
 
@@ -25,8 +30,8 @@ struct HostileCell {
 
 void PrintTo(const HostileCell& c, std::ostream* os) { *os << c.name; }
 
-// The sentence ReadK gives for the field's value (its CSV quoting removed).
-std::string Sentence(const HostileCell& c) {
+// The field's value, its CSV quoting removed.
+std::string Value(const HostileCell& c) {
   std::string value = c.field;
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
     value = value.substr(1, value.size() - 2);
@@ -34,8 +39,13 @@ std::string Sentence(const HostileCell& c) {
       value.erase(at, 1);
     }
   }
+  return value;
+}
+
+// The sentence ReadK gives for the field's value.
+std::string Sentence(const HostileCell& c) {
   try {
-    mafc::table::ReadK(value);
+    mafc::table::ReadK(Value(c));
   } catch (const mafc::table::CellError& e) {
     return e.Message();
   }
@@ -108,6 +118,85 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCell{"Empty", "", false},
         HostileCell{"MinusZero", "-0", false},
         HostileCell{"HundredThousandCharacters", std::string(100000, '4'), false}),
+    [](const testing::TestParamInfo<HostileCell>& info) { return info.param.name; });
+
+struct NumberCommand {
+  std::vector<std::string> args;
+  std::string column;
+  std::string what;  // the value's name in the sentences
+};
+
+const NumberCommand kNumberCommands[] = {
+    {{"pc", "--input", "-"}, "dprime", "d' value"},
+    {{"dprime", "--input", "-"}, "pc", "Pc value"},
+};
+
+// The sentence of the one reader of real numbers for the field's value.
+std::string NumberSentence(const HostileCell& c, const std::string& what) {
+  try {
+    mafc::stats::ParseReal(Value(c), what);
+  } catch (const mafc::stats::InputError& e) {
+    return e.what();
+  }
+  return {};
+}
+
+class HostileNumbers : public testing::TestWithParam<HostileCell> {};
+
+TEST_P(HostileNumbers, SameVerdictInEveryCommand) {
+  const HostileCell& c = GetParam();
+  for (const NumberCommand& command : kNumberCommands) {
+    SCOPED_TRACE(CommandText(command.args));
+    const std::string sentence = NumberSentence(c, command.what);
+    ASSERT_EQ(sentence.empty(), c.accepted) << sentence;
+    const MafcRun run = RunMafc(command.args, c.start + "k," + command.column + c.lineEnd +
+                                                  "2," + c.field + c.lineEnd);
+    if (c.accepted) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      continue;
+    }
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(run.err.find("line 2: " + sentence + "\n"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("," + mafc::table::EncodeField(sentence, ',') + "\n"), std::string::npos)
+        << run.out;
+  }
+  // An option's value is the cell's value (no NUL can be an argument, and a
+  // comma separates the items of power's list).
+  const std::string value = Value(c);
+  if (value.find_first_of(std::string(",\0", 2)) != std::string::npos) return;
+  const MafcRun run = RunMafc({"power", "-k", "2", "--trials", "10", "--dprime", value});
+  EXPECT_EQ(run.status, c.accepted ? 0 : 2) << run.err;
+  EXPECT_EQ(run.err, c.accepted ? "" : "mafc: --dprime: " + NumberSentence(c, "d' value") + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, HostileNumbers,
+    testing::Values(
+        HostileCell{"Plain", "0.5", true},
+        HostileCell{"Hexadecimal", "0x0.8p0", false},
+        HostileCell{"DollarHex", "$A", false},
+        HostileCell{"Blanks", "  0.5 ", true},
+        HostileCell{"Tab", "0.5\t", false},
+        HostileCell{"Plus", "+0.5", true},
+        HostileCell{"TwoSigns", "+-0.5", false},
+        HostileCell{"Exponent", "5e-1", true},
+        HostileCell{"ExponentWithoutDigits", "0.5e", false},
+        HostileCell{"PointAlone", ".", false},
+        HostileCell{"NotANumber", "nan", false},
+        HostileCell{"DecimalComma", "\"0,5\"", false},
+        HostileCell{"Nul", std::string("0.5\0", 4), false},
+        HostileCell{"Escape", "\x1b]0;PWNED\x07", false},
+        HostileCell{"Quoted", "\"0.5\"", true},
+        HostileCell{"QuoteInside", "\"0.5\"\"\"", false},
+        HostileCell{"ByteOrderMarkOfTheFile", "0.5", true, "\xEF\xBB\xBF"},
+        HostileCell{"ByteOrderMarkInACell", "\xEF\xBB\xBF" "0.5", false},
+        HostileCell{"Crlf", "0.5", true, "", "\r\n"},
+        HostileCell{"FullwidthDigits", "\xEF\xBC\x90.\xEF\xBC\x95", false},
+        HostileCell{"ArabicIndicDigits", "\xD9\xA0.\xD9\xA5", false},
+        HostileCell{"Empty", "", false},
+        // A decimal of any length is a number: its double is the nearest one.
+        HostileCell{"HundredThousandCharacters", "0." + std::string(99998, '5'), true}),
     [](const testing::TestParamInfo<HostileCell>& info) { return info.param.name; });
 
 // The second row's correct and trials cells and its error, from CSV output.

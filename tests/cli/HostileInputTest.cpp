@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LongRejectedValue, CsvErrorCellIsBoundedToo) {
   const MafcRun run = RunMafc({"pc"}, "k,dprime\n2," + kLongDigits + "\n");
   // The row itself is echoed whole; the error cell after it is short.
-  const std::size_t errorCell = run.out.find(",,d' value '111");
+  const std::size_t errorCell = run.out.find(",,The d' value '111");
   ASSERT_NE(errorCell, std::string::npos);
   EXPECT_LT(run.out.size() - errorCell, 250u);
 }
@@ -62,14 +62,14 @@ TEST(ControlCharacters, AreShownEscapedAndTheMessageKeepsItsEnd) {
   const MafcRun run = RunMafc({"pc", "-k", "2"}, "1\0\n2\t3\n\x01\n"s);
   EXPECT_EQ(run.out, "\n\n\n");
   EXPECT_EQ(run.err,
-            "mafc: standard input, line 1: d' value '1\\0' is not a number.\n"
-            "mafc: standard input, line 2: d' value '2\\t3' is not a number.\n"
-            "mafc: standard input, line 3: d' value '\\x01' is not a number.\n");
+            "mafc: standard input, line 1: The d' value '1\\0' is not a number.\n"
+            "mafc: standard input, line 2: The d' value '2\\t3' is not a number.\n"
+            "mafc: standard input, line 3: The d' value '\\x01' is not a number.\n");
 }
 
 TEST(ControlCharacters, CsvErrorCellHoldsTheWholeSentence) {
   const MafcRun run = RunMafc({"pc"}, "k,dprime\n2,1\0\n"s);
-  EXPECT_EQ(run.out, "k,dprime,pc,error\n2,1\0,,d' value '1\\0' is not a number.\n"s);
+  EXPECT_EQ(run.out, "k,dprime,pc,error\n2,1\0,,The d' value '1\\0' is not a number.\n"s);
 }
 
 struct WideRow {

@@ -115,7 +115,7 @@ TEST(PreciseModel, RoundTripsPcAtSeveralK) {
 TEST(PreciseModel, ABatchWritesTheErrorRateColumn) {
   const MafcRun run = RunMafc({"pc", "--error-rate"}, "k,dprime\n2,8\n4,x\n");
   EXPECT_EQ(run.out,
-            "k,dprime,error_rate,error\n2,8,7.7086E-9,\n4,x,,d' value 'x' is not a number.\n");
+            "k,dprime,error_rate,error\n2,8,7.7086E-9,\n4,x,,The d' value 'x' is not a number.\n");
   EXPECT_EQ(run.status, 1);
 }
 

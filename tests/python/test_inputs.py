@@ -91,8 +91,8 @@ INPUTS = [
     ("uint64 count above 2**63", lambda: mafc.estimate(np.uint64(2**63 + 5), 10, 2),
      (ValueError, "The number of correct answers '9223372036854775813' is above 2^53")),
     ("d' = 2**1024", lambda: mafc.pc(2, 2**1024),
-     (ValueError, "d' value '179769313486231590772930519078... (309 characters)' is outside "
-                  "the range of double precision")),
+     (ValueError, "The d' value '179769313486231590772930519078... (309 characters)' is "
+                  "outside the range of double numbers.")),
     ("d' = 10**300, an int", lambda: mafc.pc(2, 10**300), 1.0),
     ("K = 3.0", lambda: mafc.pc(3.0, 1.0) == mafc.pc(3, 1.0), True),
     ("float32 Pc, window", lambda: mafc.dprime(2, np.float32(0.76), "window"), D076_WINDOW),

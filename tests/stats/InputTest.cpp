@@ -57,6 +57,7 @@ TEST(InputError, EachBadInputSaysWhatIsWrong) {
        "The significance level alpha '0,05' is not a number; use '.' as the decimal separator."},
       {"real text tab kept", [] { ParseReal("1\t", "d'"); }, "The d' '1\\t' is not a number."},
       {"real text nan", [] { ParseReal("nan", "d'"); }, "The d' 'nan' is not a number."},
+      {"real text two signs", [] { ParseReal("+-1", "d'"); }, "The d' '+-1' is not a number."},
       {"real text huge", [] { ParseReal("1e999", "d'"); },
        "The d' '1e999' is outside the range of double numbers."},
       {"Pd of a Pc above 1", [] { DiscriminatingProportion(3, 1.5); },

@@ -1,0 +1,66 @@
+// The one grammar of real numbers, for every number a user types or a table
+// holds (d', Pc, an error rate, alpha, a level, a power):
+//
+//   blanks* [+|-] digits [. digits] [(e|E) [+|-] digits] blanks*
+//   blanks* [+|-] (inf | infinity)  blanks*      (any case)
+//
+// with digits on at least one side of the point, "." as the decimal
+// separator whatever the locale, and blanks meaning spaces only (a tab is a
+// delimiter, a stray one a mistake to show).  Nothing else: no hexadecimal,
+// no "nan", no exponent without digits, no digits of other scripts.  It is
+// std::from_chars's decimal form, so the value is the nearest one of `Real`
+// to the decimal text.  stats::ParseReal is its double; a caller that must
+// tell a decimal just below 1 from 1 itself reads it again as a long double
+// (the WebAssembly build has no long double reader and never does).
+#pragma once
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "stats/Echo.h"
+#include "stats/Estimate.h"
+
+namespace mafc::stats {
+
+// The number, or InputError naming `what` and the text: empty, not a number
+// ("use '.'" when a decimal comma would have made one), or beyond `Real`'s
+// range.
+template <class Real>
+Real ParseRealAs(std::string_view text, std::string_view what) {
+  // Only blanks are trimmed: a tab makes the text invalid and stays visible
+  // in the sentence.
+  const auto first = text.find_first_not_of(' ');
+  const std::string shown(first == std::string_view::npos
+                              ? std::string_view()
+                              : text.substr(first, text.find_last_not_of(' ') - first + 1));
+  const std::string name(what);
+  if (shown.empty()) throw InputError("The " + name + " is empty.");
+  const std::string quoted = "'" + Echo(shown) + "'";
+  const char* begin = shown.data();
+  const char* end = shown.data() + shown.size();
+  // from_chars takes no '+'; one is skipped, but not before a second sign.
+  if (*begin == '+' && begin + 1 != end && begin[1] != '-') ++begin;
+  Real value = 0;
+  const auto result = std::from_chars(begin, end, value);
+  if (result.ec == std::errc::result_out_of_range) {
+    throw InputError("The " + name + " " + quoted + " is outside the range of double numbers.");
+  }
+  if (result.ec != std::errc() || result.ptr != end || std::isnan(value)) {
+    // "0,05" is most likely a decimal comma: say so.
+    std::string withPoints = shown;
+    std::replace(withPoints.begin(), withPoints.end(), ',', '.');
+    Real ignored = 0;
+    const auto again =
+        std::from_chars(withPoints.data(), withPoints.data() + withPoints.size(), ignored);
+    const bool commaForPoint = withPoints != shown && again.ec == std::errc() &&
+                               again.ptr == withPoints.data() + withPoints.size();
+    throw InputError("The " + name + " " + quoted + " is not a number" +
+                     (commaForPoint ? "; use '.' as the decimal separator." : "."));
+  }
+  return value;
+}
+
+}  // namespace mafc::stats

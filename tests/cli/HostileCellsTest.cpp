@@ -66,6 +66,23 @@ const Command kCommands[] = {
     {{"plot", "-k", "2", "--data", "-"}, ",correct,trials", ",7,10"},
 };
 
+// A table run with one hostile cell: accepted without a word (no sentence),
+// or refused with status 1, the sentence naming line 2 and, in a table
+// written back, standing in the row's error column.
+void ExpectVerdict(const MafcRun& run, const std::string& sentence, bool writesTable) {
+  if (sentence.empty()) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return;
+  }
+  EXPECT_EQ(run.status, 1) << run.err;
+  EXPECT_NE(run.err.find("line 2: " + sentence + "\n"), std::string::npos) << run.err;
+  if (writesTable) {
+    EXPECT_NE(run.out.find("," + mafc::table::EncodeField(sentence, ',') + "\n"), std::string::npos)
+        << run.out;
+  }
+}
+
 class HostileCells : public testing::TestWithParam<HostileCell> {};
 
 TEST_P(HostileCells, SameVerdictInEveryCommand) {
@@ -80,19 +97,7 @@ TEST_P(HostileCells, SameVerdictInEveryCommand) {
     SCOPED_TRACE(CommandText(args));
     const std::string table = c.start + "k" + command.columns + c.lineEnd + c.field +
                               command.values + c.lineEnd;
-    const MafcRun run = RunMafc(args, table);
-    if (c.accepted) {
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.err, "");
-      continue;
-    }
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("line 2: " + sentence + "\n"), std::string::npos) << run.err;
-    // The tables written back carry the sentence in the row's error column.
-    if (args.front() != "plot") {
-      EXPECT_NE(run.out.find("," + mafc::table::EncodeField(sentence, ',') + "\n"), std::string::npos)
-          << run.out;
-    }
+    ExpectVerdict(RunMafc(args, table), sentence, args.front() != "plot");
   }
 }
 
@@ -149,17 +154,9 @@ TEST_P(HostileNumbers, SameVerdictInEveryCommand) {
     SCOPED_TRACE(CommandText(command.args));
     const std::string sentence = NumberSentence(c, command.what);
     ASSERT_EQ(sentence.empty(), c.accepted) << sentence;
-    const MafcRun run = RunMafc(command.args, c.start + "k," + command.column + c.lineEnd +
-                                                  "2," + c.field + c.lineEnd);
-    if (c.accepted) {
-      EXPECT_EQ(run.status, 0) << run.err;
-      EXPECT_EQ(run.err, "");
-      continue;
-    }
-    EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(run.err.find("line 2: " + sentence + "\n"), std::string::npos) << run.err;
-    EXPECT_NE(run.out.find("," + mafc::table::EncodeField(sentence, ',') + "\n"), std::string::npos)
-        << run.out;
+    const std::string table =
+        c.start + "k," + command.column + c.lineEnd + "2," + c.field + c.lineEnd;
+    ExpectVerdict(RunMafc(command.args, table), sentence, true);
   }
   // An option's value is the cell's value (no NUL can be an argument, and a
   // comma separates the items of power's list).

@@ -5,6 +5,7 @@
 
 #include "Vectorise.h"
 #include "convert/Conversion.h"
+#include "convert/PreciseConversion.h"
 #include "precise/Precise.h"
 
 namespace mafc_python {
@@ -68,10 +69,10 @@ double WindowDPrime(std::int32_t k, const std::string& text) {
       mafc::convert::DPrimeFor(k, mafc::convert::ReadPc(text), text, kMessageDigits));
 }
 
-// A Pc outside (0, 1) gets the command line's reader's sentence here too
-// (the engine has its own sentences for what else it refuses).
+// A Pc outside (0, 1) gets the command line's precise reader's sentence
+// here too (the engine has its own sentences for what else it refuses).
 double CheckedPc(double pc) {
-  if (!(pc > 0 && pc < 1)) mafc::convert::ReadPc(ShortestText(pc));
+  if (!(pc > 0 && pc < 1)) mafc::convert::ReadPrecisePc(ShortestText(pc));
   return pc;
 }
 

@@ -348,18 +348,19 @@ function wire() {
 // first result, for measuring the page's start.
 performance.mark("mafc-scripts-loaded");
 
-// The full module, after the first results: its script, then its compilation
-// on the browser's threads, then the counts, the power and the figure; the
+// The full module, after the first results: its script, then its bytes
+// inflated and compiled on the browser's threads, then the counts, the power and the figure; the
 // worker when the page is idle.
 function loadStatistics() {
   const script = document.createElement("script");
   script.src = "mafc-engine-wasm.js";
   script.onload = async () => {
-    const module = await WebAssembly.compile(MAFC_ENGINE_WASM);
+    const module = await WebAssembly.compile(await MAFC_ENGINE_WASM);
     page.statistics = await instantiateEngine(createMafcEngine, module);
     updateEstimate();
     updatePower();
     updateTrials();
+    performance.mark("mafc-all-results");
     const start = () => {
       // false where no worker can be made: searches then stay on this thread.
       page.worker = startEngineWorker(module) || false;

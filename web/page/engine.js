@@ -1,8 +1,8 @@
 // How the page calls the engine's two modules: the conversions'
 // (createMafcConversions, its bytes MAFC_CONVERSIONS_WASM), small, compiled at
 // once for the first results; the full one with the statistics
-// (createMafcEngine and MAFC_ENGINE_WASM, from mafc-engine-wasm.js), loaded
-// after them.  Calls run on the main thread for everything that answers
+// (createMafcEngine and MAFC_ENGINE_WASM, the promise of its bytes, from
+// mafc-engine-wasm.js), loaded after them.  Calls run on the main thread for everything that answers
 // within a keystroke, and in a worker for the search of the number of trials,
 // which can take longer.  Each call gives either {values} or {error, field}:
 // the library's sentence and the input it is about.

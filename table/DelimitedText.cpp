@@ -6,6 +6,15 @@
 
 namespace mafc::table {
 
+namespace {
+
+std::string TooLong(const std::string& what) {
+  return what + " is longer than " + std::to_string(kMaxLineBytes) +
+         " bytes, the most a line of input may hold";
+}
+
+}  // namespace
+
 LineReader::LineReader(std::istream& in) : in_(in) {}
 
 bool LineReader::Next(std::string& line) {
@@ -15,14 +24,25 @@ bool LineReader::Next(std::string& line) {
     ++lineNumber_;
     return true;
   }
-  if (!std::getline(in_, line)) {
+  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kMaxLineBytes + 1);
+  // The buffer holds kMaxLineBytes characters and the terminating NUL; a
+  // line that fills it without reaching its "\n" sets failbit with
+  // characters extracted and the stream not at its end.
+  in_.getline(buffer_.get(), static_cast<std::streamsize>(kMaxLineBytes + 1));
+  const auto got = static_cast<std::size_t>(in_.gcount());
+  if (in_.fail() && !in_.bad() && !in_.eof() && got == kMaxLineBytes) {
+    throw ReadError(TooLong("line " + std::to_string(lineNumber_ + 1)));
+  }
+  if (in_.fail() && got == 0) {
     // A last line without a line end still counts: getline fails only
     // when nothing at all was read, at the end or on a read error.
     const std::string failure = ReadFailure(in_);
     if (!failure.empty()) throw ReadError(failure);
     return false;
   }
+  // An empty line's "\n" is extracted and counted by gcount.
   const bool ended = !in_.eof();
+  line.assign(buffer_.get(), got - (ended ? 1 : 0));
   bytesRead_.fetch_add(line.size() + (ended ? 1 : 0), std::memory_order_relaxed);
   if (first_) {
     first_ = false;
@@ -94,6 +114,10 @@ bool ReadRecord(LineReader& lines, char delimiter, Record& record) {
     // A quoted field goes on over the line end, which is part of it: the
     // scan resumes at the "\n" appended to `raw`, which adds it to the field.
     if (!inQuotes || !lines.Next(more)) break;
+    if (record.raw.size() + more.size() >= kMaxLineBytes) {
+      throw ReadError(TooLong("the quoted field that starts on line " +
+                              std::to_string(record.line)));
+    }
     record.raw += '\n';
     record.raw += more;
   }

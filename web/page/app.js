@@ -349,8 +349,8 @@ function wire() {
 performance.mark("mafc-scripts-loaded");
 
 // The full module, after the first results: its script, then its bytes
-// inflated and compiled on the browser's threads, then the counts, the power and the figure; the
-// worker when the page is idle.
+// inflated and compiled on the browser's threads, then the counts, the power
+// and the figure; the worker when the page is idle.
 function loadStatistics() {
   const script = document.createElement("script");
   script.src = "mafc-engine-wasm.js";

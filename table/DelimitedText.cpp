@@ -24,26 +24,39 @@ bool LineReader::Next(std::string& line) {
     ++lineNumber_;
     return true;
   }
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kMaxLineBytes + 1);
-  // The buffer holds kMaxLineBytes characters and the terminating NUL; a
-  // line that fills it without reaching its "\n" sets failbit with
-  // characters extracted and the stream not at its end.
-  in_.getline(buffer_.get(), static_cast<std::streamsize>(kMaxLineBytes + 1));
-  const auto got = static_cast<std::size_t>(in_.gcount());
-  if (in_.fail() && !in_.bad() && !in_.eof() && got == kMaxLineBytes) {
+  // The line is read a chunk at a time, so that its length can be checked
+  // before it costs memory.  After istream::getline, failbit without eofbit
+  // means the chunk filled before the line end; gcount counts an extracted
+  // "\n", which is not stored.
+  line.clear();
+  std::uint64_t consumed = 0;
+  for (;;) {
+    in_.getline(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    consumed += got;
+    if (in_.fail() && !in_.bad() && !in_.eof() && got + 1 == chunk_.size()) {
+      line.append(chunk_.data(), got);
+      if (line.size() > kMaxLineBytes) {
+        throw ReadError(TooLong("line " + std::to_string(lineNumber_ + 1)));
+      }
+      in_.clear();
+      continue;
+    }
+    if (in_.fail()) {
+      // Nothing more: the end of the input, or a read error.  A last line
+      // without a line end still counts, as long as anything of it was read.
+      const std::string failure = ReadFailure(in_);
+      if (!failure.empty()) throw ReadError(failure);
+      if (consumed == 0) return false;
+      break;
+    }
+    line.append(chunk_.data(), got - (in_.eof() ? 0 : 1));
+    break;
+  }
+  if (line.size() > kMaxLineBytes) {
     throw ReadError(TooLong("line " + std::to_string(lineNumber_ + 1)));
   }
-  if (in_.fail() && got == 0) {
-    // A last line without a line end still counts: getline fails only
-    // when nothing at all was read, at the end or on a read error.
-    const std::string failure = ReadFailure(in_);
-    if (!failure.empty()) throw ReadError(failure);
-    return false;
-  }
-  // An empty line's "\n" is extracted and counted by gcount.
-  const bool ended = !in_.eof();
-  line.assign(buffer_.get(), got - (ended ? 1 : 0));
-  bytesRead_.fetch_add(line.size() + (ended ? 1 : 0), std::memory_order_relaxed);
+  bytesRead_.fetch_add(consumed, std::memory_order_relaxed);
   if (first_) {
     first_ = false;
     if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);

@@ -4,11 +4,11 @@
 // came.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <istream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,7 +51,7 @@ class LineReader {
 
  private:
   std::istream& in_;
-  std::unique_ptr<char[]> buffer_;  // kMaxLineBytes + 1, allocated on first use
+  std::array<char, 4096> chunk_;  // left uninitialised: getline writes before it is read
   std::optional<std::string> unread_;
   std::size_t lineNumber_ = 0;
   std::atomic<std::uint64_t> bytesRead_{0};

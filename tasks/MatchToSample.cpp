@@ -40,12 +40,14 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include <boost/math/quadrature/gauss.hpp>
 
 #include "precise/NormalTails.h"
+#include "tasks/HermiteRules.h"
 #include "tasks/Quadrature.h"
 #include "tasks/TaskList.h"
 #include "tasks/TwoDecisions.h"
@@ -234,6 +236,92 @@ void AdaptiveValues(double d, double n, double shift, double& logPc, double& log
   }
 }
 
+// The rotated frame.  With a = (s + t)/√2 and b = (t − s)/√2, independent
+// standard normals, the density φ(s)φ(t) is the weight φ(a)φ(b) of Gauss
+// rules, and r = √2|b|: folding b < 0 onto b > 0 (s = (a + b)/√2 there),
+//
+//   Pc = ∫ φ(a) ∫₀^∞ φ(b) [G(s₋, r)^n + G(s₊, r)^n] db da,
+//   s∓ = (a ∓ b)/√2,  r = √2 b,
+//
+// and likewise for 1 − Pc and the slope.  The kink of |t − s| is the end
+// b = 0 of the half-line rule, and both weights are exact, so a tensor of
+// Gauss–Hermite rules converges fast while G^n is smooth on the scale of
+// the nodes: for small K up to d' ≈ 6 (G^n steps down at r ≈ 1/(2Kφ(s − d'))
+// and the error's mass moves out to s = d'/3, r = d'/2 beyond that).
+struct TensorRule {
+  std::span<const double> ax, aw, bx, bw;
+};
+
+// The three integrands at one point, in plain doubles: this frame is used
+// only where 1 − Pc is far above the underflow.
+Sums NodeSums(double s, double r, double d, double n) {
+  constexpr double kInvSqrt2 = 0.70710678118654752440;
+  constexpr double kInvSqrt2Pi = 0.39894228040143267794;
+  const double a = (s + r - d) * kInvSqrt2, b = (s - r - d) * kInvSqrt2;  // a ≥ b
+  const double ca = std::erfc(a), cb = std::erfc(-b);
+  const double g = 0.5 * (ca + cb);  // Φ(−(s + r − d)) + Φ(s − r − d)
+  // 1 − G = Φ(s + r − d) − Φ(s − r − d), from the tails on the far side of 0
+  // (or from erf, a sum, when 0 lies between).
+  const double inside = b >= 0   ? 0.5 * (std::erfc(b) - ca)
+                        : a <= 0 ? 0.5 * (std::erfc(-a) - cb)
+                                 : 0.5 * (std::erf(a) - std::erf(b));
+  const double gn1 = std::pow(g, n - 1);
+  // φ(s + r − d) − φ(s − r − d) = φ(s + r − d)(1 − e^(2r(s − d))).
+  const double pdfDifference =
+      kInvSqrt2Pi * std::exp(-a * a) * -std::expm1(2.0 * r * (s - d));
+  return {gn1 * g, -std::expm1(n * std::log1p(-inside)), n * gn1 * pdfDifference};
+}
+
+Sums RotatedSums(const TensorRule& rule, double d, double n) {
+  constexpr double kInvSqrt2 = 0.70710678118654752440, kSqrt2 = 1.41421356237309504880;
+  Sums sums{0, 0, 0};
+  for (std::size_t i = 0; i < rule.ax.size(); ++i) {
+    Sums inner{0, 0, 0};
+    for (std::size_t j = 0; j < rule.bx.size(); ++j) {
+      const double r = kSqrt2 * rule.bx[j];
+      const Sums minus = NodeSums((rule.ax[i] - rule.bx[j]) * kInvSqrt2, r, d, n);
+      const Sums plus = NodeSums((rule.ax[i] + rule.bx[j]) * kInvSqrt2, r, d, n);
+      inner.correct += rule.bw[j] * (minus.correct + plus.correct);
+      inner.error += rule.bw[j] * (minus.error + plus.error);
+      inner.slope += rule.bw[j] * (minus.slope + plus.slope);
+    }
+    sums.correct += rule.aw[i] * inner.correct;
+    sums.error += rule.aw[i] * inner.error;
+    sums.slope += rule.aw[i] * inner.slope;
+  }
+  return sums;
+}
+
+// The 40-point rules give the values, the 32-point rules check them: where
+// the pair agrees within kTensorAgreement the larger one is off by a few
+// 1e−15 (its error falls by a factor of 40 to 300 from 32 to 40 points).
+const TensorRule kRotated{kWhole40X, kWhole40W, kHalf40X, kHalf40W};
+const TensorRule kRotatedCheck{kWhole32X, kWhole32W, kHalf32X, kHalf32W};
+
+// Pc, 1 − Pc (the smaller one integrated, the other 1 minus it) and the
+// slope from the rotated frame, when its two rules agree on them; false
+// sends the caller to the panels.
+bool RotatedValues(double d, double n, double& logPc, double& logError, double& logSlope) {
+  // Beyond this the error's mass leaves the rules' reach (the check would
+  // refuse them anyway; this saves their cost).
+  constexpr double kRotatedMaxD = 7.0;
+  if (d > kRotatedMaxD) return false;
+  const Sums main = RotatedSums(kRotated, d, n), check = RotatedSums(kRotatedCheck, d, n);
+  const bool onError = main.error < 0.5;
+  if (!(onError ? Agree(main.error, check.error) : Agree(main.correct, check.correct)) ||
+      !Agree(main.slope, check.slope))
+    return false;
+  if (onError) {
+    logError = std::log(main.error);
+    logPc = std::log1p(-main.error);
+  } else {
+    logPc = std::log(main.correct);
+    logError = std::log1p(-main.correct);
+  }
+  logSlope = std::log(main.slope);
+  return true;
+}
+
 class MatchToSample final : public SymmetricTask {
  public:
   std::string_view Name() const override { return "match-to-sample"; }
@@ -257,29 +345,34 @@ class MatchToSample final : public SymmetricTask {
       return {-std::numeric_limits<double>::infinity(), std::log1p(-1.0 / m),
               -std::numeric_limits<double>::infinity()};
     const double shift = d * d / 12.0;
-    static const Rule fine = MakeRule<20>(), coarse = MakeRule<15>();
-    const Sums f = TensorSums(fine, d, n, shift), c = TensorSums(coarse, d, n, shift);
-    // The smaller of Pc and 1 − Pc is taken from its own integral.
-    const bool onError = f.error * std::exp(-shift) < 0.5;
-    double logPc, logError, slope;
-    if (onError ? Agree(f.error, c.error) : Agree(f.correct, c.correct)) {
-      if (onError) {
-        logError = std::log(f.error) - shift;
-        logPc = std::log1p(-std::exp(logError));
+    double logPc, logError, logSlope;
+    if (!RotatedValues(d, n, logPc, logError, logSlope)) {
+      static const Rule fine = MakeRule<20>(), coarse = MakeRule<15>();
+      const Sums f = TensorSums(fine, d, n, shift), c = TensorSums(coarse, d, n, shift);
+      // The smaller of Pc and 1 − Pc is taken from its own integral.
+      const bool onError = f.error * std::exp(-shift) < 0.5;
+      if (onError ? Agree(f.error, c.error) : Agree(f.correct, c.correct)) {
+        if (onError) {
+          logError = std::log(f.error) - shift;
+          logPc = std::log1p(-std::exp(logError));
+        } else {
+          logPc = std::log(f.correct);
+          logError = std::log1p(-f.correct);
+        }
       } else {
-        logPc = std::log(f.correct);
-        logError = std::log1p(-f.correct);
+        AdaptiveValues(d, n, shift, logPc, logError);
       }
-    } else {
-      AdaptiveValues(d, n, shift, logPc, logError);
+      // The slope's integrand is scaled by e^shift as the error's.
+      logSlope = std::log(Agree(f.slope, c.slope) ? f.slope
+                                                  : Integrate2D(Integral::kSlope, d, n, shift)) -
+                 shift;
     }
-    slope = Agree(f.slope, c.slope) ? f.slope : Integrate2D(Integral::kSlope, d, n, shift);
     const double pc = std::exp(logPc);
     // Pc − 1/K with the fma's single rounding of K·Pc − 1.
     const double excess = std::fma(pc, m, -1.0) / m;
     // Within the rounding of Pc of 1/K the difference may vanish.
     return {excess > 0 ? std::log(excess) : -std::numeric_limits<double>::infinity(),
-            logError, std::log(slope) - shift};
+            logError, logSlope};
   }
 };
 

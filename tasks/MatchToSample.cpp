@@ -31,6 +31,16 @@
 // every integrand is below e^−40 of its peak; the error and slope integrands
 // are scaled by e^(d'²/12) so that their tails do not underflow.
 //
+// Two ways to sum these, the first tried first:
+//   - Gauss–Hermite rules in the rotated frame a = (s + t)/√2,
+//     b = (t − s)/√2 (RotatedValues): 0.2 to 1 ms, for K up to about 10 and
+//     d' up to 6 or 7, where G^n is smooth on the scale of the nodes;
+//   - panels of Gauss–Legendre rules over the box above, and adaptive
+//     Gauss–Kronrod where two panel rules disagree: 5 ms to a second, for
+//     every K up to kMaxK and every d'.
+// No fixed rule in either frame follows the step of G^n at large K or the
+// error's mass at large d'; those are the cases left to the panels.
+//
 // The excess Pc − 1/K is taken as the difference, so it carries the absolute
 // error of Pc (about 1e−16): the inverse from a Pc within 1e−4 of 1/K is
 // accurate to about 1e−16/(Pc − 1/K) relative rather than to rounding.
@@ -39,6 +49,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <span>
 #include <utility>
@@ -272,12 +283,20 @@ Sums NodeSums(double s, double r, double d, double n) {
   return {gn1 * g, -std::expm1(n * std::log1p(-inside)), n * gn1 * pdfDifference};
 }
 
+// Nodes whose product weight is below this are skipped (about a third of
+// each tensor, its corners): each pair of integrands is at most 2 (Pc,
+// 1 − Pc) or 0.8n (the slope), so the dropped part is below 1e−18 n, far
+// under the rounding of the values these rules serve (Pc ≥ 1/K, 1 − Pc
+// above 1e−3 for the small K and d' ≤ 7 they are used for).
+constexpr double kNegligibleWeight = 1e-22;
+
 Sums RotatedSums(const TensorRule& rule, double d, double n) {
   constexpr double kInvSqrt2 = 0.70710678118654752440, kSqrt2 = 1.41421356237309504880;
   Sums sums{0, 0, 0};
   for (std::size_t i = 0; i < rule.ax.size(); ++i) {
     Sums inner{0, 0, 0};
     for (std::size_t j = 0; j < rule.bx.size(); ++j) {
+      if (rule.aw[i] * rule.bw[j] < kNegligibleWeight) continue;
       const double r = kSqrt2 * rule.bx[j];
       const Sums minus = NodeSums((rule.ax[i] - rule.bx[j]) * kInvSqrt2, r, d, n);
       const Sums plus = NodeSums((rule.ax[i] + rule.bx[j]) * kInvSqrt2, r, d, n);
@@ -292,34 +311,46 @@ Sums RotatedSums(const TensorRule& rule, double d, double n) {
   return sums;
 }
 
-// The 40-point rules give the values, the 32-point rules check them: where
-// the pair agrees within kTensorAgreement the larger one is off by a few
-// 1e−15 (its error falls by a factor of 40 to 300 from 32 to 40 points).
-const TensorRule kRotated{kWhole40X, kWhole40W, kHalf40X, kHalf40W};
-const TensorRule kRotatedCheck{kWhole32X, kWhole32W, kHalf32X, kHalf32W};
+// Rules of 32 to 64 points in each variable, each checked by the one
+// before it: the first that agrees with its predecessor within
+// kTensorAgreement gives the values.  Each step of 8 points cuts the error
+// by a factor of 40 to 300 (tried for K from 3 to 10 and d' up to 6), so
+// the rule accepted is off by a few 1e−15.  Small K settles at 40 points;
+// the step of G^n at larger K needs more, and where even 64 points do not
+// agree (K above about 10) the panels take over.
+const TensorRule kRotated[] = {{kWhole32X, kWhole32W, kHalf32X, kHalf32W},
+                               {kWhole40X, kWhole40W, kHalf40X, kHalf40W},
+                               {kWhole48X, kWhole48W, kHalf48X, kHalf48W},
+                               {kWhole56X, kWhole56W, kHalf56X, kHalf56W},
+                               {kWhole64X, kWhole64W, kHalf64X, kHalf64W}};
 
 // Pc, 1 − Pc (the smaller one integrated, the other 1 minus it) and the
-// slope from the rotated frame, when its two rules agree on them; false
-// sends the caller to the panels.
+// slope from the rotated frame, when two successive rules agree on them;
+// false sends the caller to the panels.
 bool RotatedValues(double d, double n, double& logPc, double& logError, double& logSlope) {
   // Beyond this the error's mass leaves the rules' reach (the check would
   // refuse them anyway; this saves their cost).
   constexpr double kRotatedMaxD = 7.0;
   if (d > kRotatedMaxD) return false;
-  const Sums main = RotatedSums(kRotated, d, n), check = RotatedSums(kRotatedCheck, d, n);
-  const bool onError = main.error < 0.5;
-  if (!(onError ? Agree(main.error, check.error) : Agree(main.correct, check.correct)) ||
-      !Agree(main.slope, check.slope))
-    return false;
-  if (onError) {
-    logError = std::log(main.error);
-    logPc = std::log1p(-main.error);
-  } else {
-    logPc = std::log(main.correct);
-    logError = std::log1p(-main.correct);
+  Sums previous = RotatedSums(kRotated[0], d, n);
+  for (std::size_t i = 1; i < std::size(kRotated); ++i) {
+    const Sums next = RotatedSums(kRotated[i], d, n);
+    const bool onError = next.error < 0.5;
+    if ((onError ? Agree(next.error, previous.error) : Agree(next.correct, previous.correct)) &&
+        Agree(next.slope, previous.slope)) {
+      if (onError) {
+        logError = std::log(next.error);
+        logPc = std::log1p(-next.error);
+      } else {
+        logPc = std::log(next.correct);
+        logError = std::log1p(-next.correct);
+      }
+      logSlope = std::log(next.slope);
+      return true;
+    }
+    previous = next;
   }
-  logSlope = std::log(main.slope);
-  return true;
+  return false;
 }
 
 class MatchToSample final : public SymmetricTask {

@@ -11,7 +11,7 @@ import os
 
 import mpmath as mp
 
-SIZES = (32, 40)
+SIZES = (32, 40, 48, 56, 64)
 
 
 def jacobi_rule(a, b, mass):

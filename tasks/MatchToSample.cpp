@@ -33,8 +33,9 @@
 //
 // Two ways to sum these, the first tried first:
 //   - Gauss–Hermite rules in the rotated frame a = (s + t)/√2,
-//     b = (t − s)/√2 (RotatedValues): 0.2 to 1 ms, for K up to about 10 and
-//     d' up to 6 or 7, where G^n is smooth on the scale of the nodes;
+//     b = (t − s)/√2 (RotatedValues): 0.3 to 1 ms, for K up to about 10 (to
+//     20 at larger d') and d' up to 10, where G^n is smooth on the scale of
+//     the nodes;
 //   - panels of Gauss–Legendre rules over the box above, and adaptive
 //     Gauss–Kronrod where two panel rules disagree: 5 ms to a second, for
 //     every K up to kMaxK and every d'.
@@ -257,8 +258,9 @@ void AdaptiveValues(double d, double n, double shift, double& logPc, double& log
 // and likewise for 1 − Pc and the slope.  The kink of |t − s| is the end
 // b = 0 of the half-line rule, and both weights are exact, so a tensor of
 // Gauss–Hermite rules converges fast while G^n is smooth on the scale of
-// the nodes: for small K up to d' ≈ 6 (G^n steps down at r ≈ 1/(2Kφ(s − d'))
-// and the error's mass moves out to s = d'/3, r = d'/2 beyond that).
+// the nodes: for small K and d' up to 10 (G^n steps down at
+// r ≈ 1/(2Kφ(s − d')) for larger K, and the error's mass moves out to
+// s = d'/3, r = d'/2 for larger d').
 struct TensorRule {
   std::span<const double> ax, aw, bx, bw;
 };
@@ -328,9 +330,12 @@ const TensorRule kRotated[] = {{kWhole32X, kWhole32W, kHalf32X, kHalf32W},
 // slope from the rotated frame, when two successive rules agree on them;
 // false sends the caller to the panels.
 bool RotatedValues(double d, double n, double& logPc, double& logError, double& logSlope) {
-  // Beyond this the error's mass leaves the rules' reach (the check would
-  // refuse them anyway; this saves their cost).
-  constexpr double kRotatedMaxD = 7.0;
+  // Beyond this the error's mass, near s = d'/3 and r = d'/2, drifts to the
+  // outer nodes, where two rules can miss the same part of it and still
+  // agree: at d' = 16, K = 8 the 56- and 64-point sums agree within 1e−12 on
+  // a 1 − Pc off by 5e−12.  Up to d' = 10 every K tried (3 to 50) agreed
+  // with the panels within 5e−14 wherever the check let the sums through.
+  constexpr double kRotatedMaxD = 10.0;
   if (d > kRotatedMaxD) return false;
   Sums previous = RotatedSums(kRotated[0], d, n);
   for (std::size_t i = 1; i < std::size(kRotated); ++i) {

@@ -367,6 +367,9 @@ class MatchToSample final : public SymmetricTask {
   // the adaptive quadrature's depth: at K = 1000 the inner integrals over r
   // end with an error estimate of about 2e−9 of the whole and the task would
   // refuse every d'; at K = 500 it converges (d' = 0.01, 0.1, 1 and 3 tried).
+  // The rotated rules leave such K to the panels (their check fails from
+  // K ≈ 20 on), and panels split at the step's width 1/(2Kφ(s − d')) made
+  // the adaptive rule slower still (minutes at K = 500) without settling it.
   static constexpr std::int64_t kMaxK = 500;
 
  protected:

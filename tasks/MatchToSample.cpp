@@ -273,11 +273,13 @@ Sums NodeSums(double s, double r, double d, double n) {
   const double a = (s + r - d) * kInvSqrt2, b = (s - r - d) * kInvSqrt2;  // a ≥ b
   const double ca = std::erfc(a), cb = std::erfc(-b);
   const double g = 0.5 * (ca + cb);  // Φ(−(s + r − d)) + Φ(s − r − d)
-  // 1 − G = Φ(s + r − d) − Φ(s − r − d), from the tails on the far side of 0
-  // (or from erf, a sum, when 0 lies between).
-  const double inside = b >= 0   ? 0.5 * (std::erfc(b) - ca)
-                        : a <= 0 ? 0.5 * (std::erfc(-a) - cb)
-                                 : 0.5 * (std::erf(a) - std::erf(b));
+  // 1 − G = Φ(s + r − d) − Φ(s − r − d): 1 − G itself loses at most a bit
+  // while G ≤ 1/2; above, from the tails on the far side of 0 (or from erf,
+  // a sum, when 0 lies between).
+  const double inside = g <= 0.5  ? 1.0 - g
+                        : b >= 0  ? 0.5 * (std::erfc(b) - ca)
+                        : a <= 0  ? 0.5 * (std::erfc(-a) - cb)
+                                  : 0.5 * (std::erf(a) - std::erf(b));
   const double gn1 = std::pow(g, n - 1);
   // φ(s + r − d) − φ(s − r − d) = φ(s + r − d)(1 − e^(2r(s − d))).
   const double pdfDifference =

@@ -44,7 +44,9 @@
 //
 // The excess Pc − 1/K is taken as the difference, so it carries the absolute
 // error of Pc (about 1e−16): the inverse from a Pc within 1e−4 of 1/K is
-// accurate to about 1e−16/(Pc − 1/K) relative rather than to rounding.
+// accurate to about 1e−16/(Pc − 1/K) relative rather than to rounding.  So
+// is the slope, a sum of terms of both signs that cancel to O(d'): below
+// d' ≈ 0.01 it is accurate to about 1e−17/slope relative (3e−13 at 0.001).
 // Checked against 2-D Gauss–Legendre sums in mpmath at 30 digits
 // (tests/tasks), and for K = 2 against ABX.
 #include <algorithm>

@@ -9,6 +9,8 @@
 #include "model/Errors.h"
 #include "model/UCalcPc.h"
 #include "text/UNumText.h"
+#include "stats/Checks.h"
+#include "stats/Estimate.h"
 
 namespace mafc::convert {
 
@@ -130,16 +132,10 @@ std::int32_t ReadWindowK(const std::string& text) {
 }
 
 const mafc::tasks::Task& ReadTask(const std::string& text) {
-  const std::string name = Trimmed(text);
   try {
-    return mafc::tasks::FindTask(name);
-  } catch (const mafc::tasks::DomainError& e) {
-    // A name read from a file may hold control characters or be huge: then
-    // it is shown through the one quoting of inputs, never raw.
-    const std::string shown = Echo(name);
-    if (shown == name) throw InputError(e.what());
-    throw InputError("Unknown task \"" + shown + "\"; the tasks are " +
-                     mafc::tasks::TaskNames() + ".");
+    return mafc::stats::TaskNamed(Trimmed(text));
+  } catch (const mafc::stats::InputError& e) {
+    throw InputError(e.what());
   }
 }
 

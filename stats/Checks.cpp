@@ -7,6 +7,7 @@
 #include "precise/Precise.h"
 #include "stats/Echo.h"
 #include "stats/Estimate.h"
+#include "tasks/Task.h"
 
 namespace mafc::stats {
 namespace {
@@ -172,6 +173,15 @@ std::int64_t CountFromReal(double value, std::string_view what) {
     return static_cast<std::int64_t>(value);
   }
   return ParseCount(CountText(value), what);
+}
+
+const tasks::Task& TaskNamed(std::string_view name) {
+  try {
+    return tasks::FindTask(name);
+  } catch (const tasks::DomainError&) {
+    throw InputError("Unknown task \"" + Echo(name) + "\"; the tasks are " + tasks::TaskNames() +
+                     ".");
+  }
 }
 
 }  // namespace mafc::stats

@@ -6,6 +6,15 @@
 
 namespace mafc::table {
 
+namespace {
+
+std::string TooLong(const std::string& what) {
+  return what + " is longer than " + std::to_string(kMaxLineBytes) +
+         " bytes, the most a line of input may hold";
+}
+
+}  // namespace
+
 LineReader::LineReader(std::istream& in) : in_(in) {}
 
 bool LineReader::Next(std::string& line) {
@@ -15,15 +24,39 @@ bool LineReader::Next(std::string& line) {
     ++lineNumber_;
     return true;
   }
-  if (!std::getline(in_, line)) {
-    // A last line without a line end still counts: getline fails only
-    // when nothing at all was read, at the end or on a read error.
-    const std::string failure = ReadFailure(in_);
-    if (!failure.empty()) throw ReadError(failure);
-    return false;
+  // The line is read a chunk at a time, so that its length can be checked
+  // before it costs memory.  After istream::getline, failbit without eofbit
+  // means the chunk filled before the line end; gcount counts an extracted
+  // "\n", which is not stored.
+  line.clear();
+  std::uint64_t consumed = 0;
+  for (;;) {
+    in_.getline(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    consumed += got;
+    if (in_.fail() && !in_.bad() && !in_.eof() && got + 1 == chunk_.size()) {
+      line.append(chunk_.data(), got);
+      if (line.size() > kMaxLineBytes) {
+        throw ReadError(TooLong("line " + std::to_string(lineNumber_ + 1)));
+      }
+      in_.clear();
+      continue;
+    }
+    if (in_.fail()) {
+      // Nothing more: the end of the input, or a read error.  A last line
+      // without a line end still counts, as long as anything of it was read.
+      const std::string failure = ReadFailure(in_);
+      if (!failure.empty()) throw ReadError(failure);
+      if (consumed == 0) return false;
+      break;
+    }
+    line.append(chunk_.data(), got - (in_.eof() ? 0 : 1));
+    break;
   }
-  const bool ended = !in_.eof();
-  bytesRead_.fetch_add(line.size() + (ended ? 1 : 0), std::memory_order_relaxed);
+  if (line.size() > kMaxLineBytes) {
+    throw ReadError(TooLong("line " + std::to_string(lineNumber_ + 1)));
+  }
+  bytesRead_.fetch_add(consumed, std::memory_order_relaxed);
   if (first_) {
     first_ = false;
     if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
@@ -94,6 +127,10 @@ bool ReadRecord(LineReader& lines, char delimiter, Record& record) {
     // A quoted field goes on over the line end, which is part of it: the
     // scan resumes at the "\n" appended to `raw`, which adds it to the field.
     if (!inQuotes || !lines.Next(more)) break;
+    if (record.raw.size() + more.size() >= kMaxLineBytes) {
+      throw ReadError(TooLong("the quoted field that starts on line " +
+                              std::to_string(record.line)));
+    }
     record.raw += '\n';
     record.raw += more;
   }

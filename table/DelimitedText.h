@@ -4,6 +4,7 @@
 // came.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,11 @@ struct Record {
   bool unterminatedQuote = false;   // a quoted field ran to the end of input
 };
 
+// The longest line (without its line end) and the longest record a reader
+// takes.  No row of values comes near it; a longer one is binary data or a
+// runaway quote, and reading it whole would cost memory in proportion.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+
 // Lines of a stream, one at a time.  Lines end in "\n"; a final line end does
 // not start another line.  A UTF-8 byte order mark at the start of the input
 // (which spreadsheets often write) is dropped.
@@ -31,7 +37,8 @@ class LineReader {
   explicit LineReader(std::istream& in);
 
   // The next line without its "\n" (a "\r" before it stays); false at the
-  // end of the input.  Throws ReadError when reading fails.
+  // end of the input.  Throws ReadError when reading fails or the line is
+  // longer than kMaxLineBytes (nothing of it is returned).
   bool Next(std::string& line);
   // Makes the next Next() return `line` again, as the line it was.
   void Unread(std::string line);
@@ -44,6 +51,7 @@ class LineReader {
 
  private:
   std::istream& in_;
+  std::array<char, 4096> chunk_;  // left uninitialised: getline writes before it is read
   std::optional<std::string> unread_;
   std::size_t lineNumber_ = 0;
   std::atomic<std::uint64_t> bytesRead_{0};
@@ -54,7 +62,8 @@ class LineReader {
 // end.  With ',' fields may be quoted in the usual CSV way ("" stands for one
 // quote inside quotes, and a quoted field may contain line ends); with '\t'
 // quotes are ordinary characters, as in most TSV files.  A "\r" before the
-// line end is dropped from the record.
+// line end is dropped from the record.  A quoted field that runs on past
+// kMaxLineBytes throws ReadError.
 bool ReadRecord(LineReader& lines, char delimiter, Record& record);
 
 // The next line as a record with the whole line (its "\r" dropped) as its

@@ -103,8 +103,8 @@ TaskTest ParseTaskTest(const std::string& task, const std::string& test,
                        const std::string& statistic) {
   TaskTest t{};
   try {
-    t.task = &mafc::tasks::FindTask(task);
-  } catch (const mafc::tasks::DomainError& e) {
+    t.task = &mafc::stats::TaskNamed(task);
+  } catch (const mafc::stats::InputError& e) {
     throw py::value_error(e.what());
   }
   t.test.kind = mafc::stats::TestKindNamed(test);

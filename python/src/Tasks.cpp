@@ -4,6 +4,8 @@
 #include <map>
 
 #include "Vectorise.h"
+#include "stats/Checks.h"
+#include "stats/Estimate.h"
 #include "tasks/Rates.h"
 #include "tasks/Task.h"
 
@@ -17,8 +19,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 const Task& FoundTask(const std::string& name) {
   try {
-    return mafc::tasks::FindTask(name);
-  } catch (const mafc::tasks::DomainError& e) {
+    return mafc::stats::TaskNamed(name);
+  } catch (const mafc::stats::InputError& e) {
     throw py::value_error(e.what());
   }
 }

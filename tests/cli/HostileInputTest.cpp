@@ -123,6 +123,37 @@ TEST(DirectoryAsInput, IsAUsageErrorNamingIt) {
   EXPECT_EQ(redirected.err, "mafc: Cannot read standard input: Is a directory.\n");
 }
 
+// A line of a megabyte and more is no row of values: every reader stops at
+// it with the line's number, in bounded memory, after the rows before it.
+TEST(OverlongLine, EndsTheRunNamingTheLine) {
+  const std::string huge(3 << 20, '9');
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string firstOutput;  // a piece of the row written before the long line, if any
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"pc", "-k", "2"}, "1\n" + huge + "\n1\n", "0.76025", "line 2 "},
+      {{"estimate", "-k", "2"}, "7/10\n" + huge + "\n", "0.74161", "line 2 "},
+      {{"estimate", "-k", "2", "--input", "-"}, "correct,trials\n7,10\n" + huge, "0.74161",
+       "line 3 "},
+      // rates reads its whole table before it writes
+      {{"rates", "--task", "yes-no", "--input", "-"}, "hits,false_alarms\n0.8,0.2\n" + huge, "",
+       "line 3 "},
+      {{"plot", "-k", "2", "--data", "-", "-o", testing::TempDir() + "overlong.svg"}, "correct,trials\n7,10\n" + huge, "",
+       "line 3 "},
+  };
+  for (const Case& c : cases) {
+    const MafcRun run = RunMafc(c.args, c.input);
+    EXPECT_EQ(run.status, 2) << c.args[0];
+    EXPECT_NE(run.out.find(c.firstOutput), std::string::npos) << c.args[0] << run.out;
+    EXPECT_EQ(run.err, "mafc: Cannot read standard input: " + c.line +
+                           "is longer than 1048576 bytes, the most a line of input may hold.\n")
+        << c.args[0];
+  }
+}
+
 TEST(TableTooLarge, IsRefusedBeforeAnythingIsConverted) {
   std::string ks = "2";
   for (int i = 0; i < 19999; ++i) ks += ",3";

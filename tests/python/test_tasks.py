@@ -60,6 +60,14 @@ def test_k_required_and_refused():
         mafc.task("mafc").pc(1.0)
     with pytest.raises(ValueError, match="Unknown task"):
         mafc.task("triangel")
+    # A name is shown escaped and cut, never raw: it may hold a terminal's
+    # control sequence.
+    for call in (lambda name: mafc.task(name), lambda name: mafc.estimate(7, 10, task=name)):
+        with pytest.raises(ValueError) as raised:
+            call("\x1b]0;x\x07" + "y" * 100)
+        message = str(raised.value)
+        assert message.startswith('Unknown task "\\x1b]0;x\\x07yyy')
+        assert "\x1b" not in message and "(106 characters)" in message
 
 
 def test_errors_nan_and_broadcasting():

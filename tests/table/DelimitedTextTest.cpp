@@ -2,10 +2,12 @@
 // line end, read back as the text that was quoted.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "table/DelimitedText.h"
+#include "table/InputStream.h"
 
 namespace mafc::table {
 namespace {
@@ -36,6 +38,39 @@ TEST(DelimitedText, RecordAfterAMultiLineFieldKeepsItsLineNumber) {
   EXPECT_EQ(records[1].fields[1], "a\nb");
   EXPECT_EQ(records[2].fields, (std::vector<std::string>{"4", "c"}));
   EXPECT_EQ(records[2].line, 4u);
+}
+
+// A line is read into a buffer of bounded size: one that fills it is
+// refused by number, whatever its length, and the line before it is intact.
+TEST(DelimitedText, LinesLongerThanTheLimitAreRefusedByNumber) {
+  const std::string full(kMaxLineBytes, '9');
+  struct Case {
+    std::string text;
+    const char* error;  // empty: every line reads
+  };
+  const Case cases[] = {
+      {"1\n" + full + "\n2\n", ""},
+      {"1\n" + full, ""},
+      {"1\n" + full + "9\n2\n", "line 2 is longer than 1048576 bytes"},
+      {"1\n" + full + full + full, "line 2 is longer than 1048576 bytes"},
+      {"k,label\n2,\"" + std::string(kMaxLineBytes / 2, 'a') + "\n" +
+           std::string(kMaxLineBytes / 2, 'b') + "\"\n",
+       "the quoted field that starts on line 2 is longer than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    LineReader lines(in);
+    Record record;
+    ASSERT_TRUE(ReadRecord(lines, ',', record));
+    EXPECT_EQ(record.raw.size(), record.line == 1 && c.text[0] == 'k' ? 7u : 1u);
+    try {
+      while (ReadRecord(lines, ',', record)) EXPECT_LE(record.raw.size(), kMaxLineBytes);
+      EXPECT_STREQ(c.error, "") << "no error for a line too long";
+    } catch (const ReadError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+      EXPECT_STRNE(c.error, "");
+    }
+  }
 }
 
 }  // namespace

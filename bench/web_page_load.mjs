@@ -1,8 +1,8 @@
 // What the web page costs to open, in headless Chromium: the bytes of every
 // file it loads, and the time from the start of navigation to the first
-// result on screen with the main thread's CPU time until then (median and
-// largest of 10 fresh loads from the file; see loadMeasured in the browser
-// tests' tooling for how each is taken).
+// result on screen with the main thread's CPU time until then, and to every
+// section filled (median and largest of 10 fresh loads from the file; see
+// loadMeasured in the browser tests' tooling for how each is taken).
 //
 //   node bench/web_page_load.mjs build/web/index.html
 import { mkdtempSync, rmSync, statSync } from "node:fs";
@@ -44,6 +44,7 @@ try {
   line("engineReadyMs", "engine ready");
   line("firstResultMs", "first result written");
   line("shownMs", "first result on screen");
+  line("allResultsMs", "every section filled");
   line("cpuMs", "main thread CPU until then");
   line("poolCpuMs", "pool threads' CPU until then (compiling the WebAssembly)");
 } finally {

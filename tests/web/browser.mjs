@@ -26,7 +26,9 @@ export async function launchChromium(executablePath, profileFolder) {
 // Opens `url` in `page` and measures its start from the page's own marks, on
 // the timeline that begins at navigation start: scripts loaded, engine
 // ready, first result written, and the first frame drawn after it (the
-// result on screen).  The machine is shared, so the wall-clock times include
+// result on screen); then every section filled, once the full module that
+// the page loads after its first results has computed the counts and the
+// power.  The machine is shared, so the wall-clock times include
 // waiting for a core; `cpuMs` is what the renderer's main thread itself spent
 // until the result was on screen: the thread time of each of its tasks from
 // a trace (toplevel category), summed from navigation start to that frame.
@@ -35,7 +37,8 @@ export async function launchChromium(executablePath, profileFolder) {
 export async function loadMeasured(page, url) {
   await page.tracing.start({ categories: ["toplevel", "blink.user_timing"] });
   await page.goto(url, { waitUntil: "load" });
-  await page.waitForFunction(() => performance.getEntriesByName("mafc-first-result-shown").length > 0);
+  await page.waitForFunction(() =>
+    ["mafc-first-result-shown", "mafc-all-results"].every((m) => performance.getEntriesByName(m).length > 0));
   const marks = await page.evaluate(() =>
     Object.fromEntries(performance.getEntriesByType("mark").map((m) => [m.name, m.startTime])));
   const events = JSON.parse(new TextDecoder().decode(await page.tracing.stop())).traceEvents;
@@ -56,6 +59,7 @@ export async function loadMeasured(page, url) {
     engineReadyMs: marks["mafc-engine-ready"],
     firstResultMs: marks["mafc-first-result"],
     shownMs: marks["mafc-first-result-shown"],
+    allResultsMs: marks["mafc-all-results"],
     cpuMs,
     poolCpuMs,
   };

@@ -487,7 +487,8 @@ async function open(browser, url, allowed) {
     `# ${url.split(":")[0]}: first result on screen ${start.shownMs.toFixed(0)} ms after navigation start ` +
       `(scripts loaded ${start.scriptsLoadedMs.toFixed(0)} ms, engine ready ${start.engineReadyMs.toFixed(0)} ms, ` +
       `result written ${start.firstResultMs.toFixed(0)} ms); CPU until then: main thread ${start.cpuMs.toFixed(0)} ms, ` +
-      `pool threads (compiling the WebAssembly) ${start.poolCpuMs.toFixed(0)} ms`,
+      `pool threads (compiling the WebAssembly) ${start.poolCpuMs.toFixed(0)} ms; every section filled ` +
+      `${start.allResultsMs.toFixed(0)} ms`,
   );
   // The searches are to run in the worker, which starts after the first
   // results.

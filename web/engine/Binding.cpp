@@ -1,18 +1,21 @@
-// The web page's door into the precise engine and the statistics, compiled to
-// WebAssembly.  Plain C functions that JavaScript calls with the texts of the
-// page's fields: each reads its fields with the library's own readers, calls
-// the library, and leaves either the results (mafc_value) or the library's
-// sentence together with the field it belongs to (mafc_error,
-// mafc_error_field).  No exception crosses into JavaScript: a C++ exception
-// unwinding through a JavaScript frame would lose its sentence.
+// The web page's door into the precise engine: the task list, the
+// conversions between d' and Pc, the figure's curve and the command line's
+// number writer, as plain C functions that JavaScript calls with the texts of
+// the page's fields.  Each reads its fields with the library's own readers,
+// calls the library, and leaves either the results (mafc_value) or the
+// library's sentence together with the field it belongs to (mafc_error,
+// mafc_error_field).  This file alone makes the small module the page's
+// first results come from; StatisticsBinding.cpp adds the statistics in the
+// full module (Binding.h: what the two share).
 //
 // Tasks are looked up by index in Tasks.h, the task library's list: the page
 // lists whatever is there, and every section takes any task.  Numbers go back
 // to the page as doubles and are written by the command line's own writer
 // (mafc_format).
+#include "web/engine/Binding.h"
+
 #include <cmath>
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <vector>
 
@@ -22,23 +25,18 @@
 #include "precise/Precise.h"
 #include "stats/Checks.h"
 #include "stats/Estimate.h"
-#include "stats/Hypothesis.h"
-#include "stats/Power.h"
 #include "tasks/Task.h"
 #include "web/engine/Tasks.h"
 
+namespace web {
+
+std::vector<double> values;
+
 namespace {
 
-// What the last call left.  One call at a time per module instance (the page
-// and its worker each have their own).
-std::vector<double> values;
 std::string errorSentence;
 std::string errorField;
 std::string field;  // the field being read or computed from
-
-// The field a failure is shown beside: set before each read, and to the
-// field the computation is chiefly about before the library is called.
-void Reading(const char* name) { field = name; }
 
 std::int64_t ReadK(const char* text) {
   Reading("k");
@@ -46,6 +44,10 @@ std::int64_t ReadK(const char* text) {
   mafc::stats::CheckK(k);
   return k;
 }
+
+}  // namespace
+
+void Reading(const char* name) { field = name; }
 
 double ReadReal(const char* name, const char* text, const char* what) {
   Reading(name);
@@ -59,14 +61,13 @@ std::int64_t ReadCount(const char* name, const char* text, const char* what) {
 
 const mafc::tasks::Task& TaskAt(int index) {
   Reading("task");
-  const auto tasks = web::Tasks();
+  const auto tasks = Tasks();
   if (index < 0 || static_cast<std::size_t>(index) >= tasks.size()) {
     throw mafc::stats::InputError("There is no task number " + std::to_string(index) + ".");
   }
   return *tasks[static_cast<std::size_t>(index)];
 }
 
-// K for a task that takes it, none for the others.
 mafc::tasks::KOption ReadTaskK(const mafc::tasks::Task& t, const char* text) {
   if (!t.TakesK()) return std::nullopt;
   const std::int64_t k = ReadK(text);
@@ -74,44 +75,22 @@ mafc::tasks::KOption ReadTaskK(const mafc::tasks::Task& t, const char* text) {
   return k;
 }
 
-// The test and its null: `kind` 0 difference, 1 similarity; the null given
-// on the d' scale (`nullScale` 0) or as Pd0 (1); `statistic` 0 exact, 1
-// likelihood root, 2 score, 3 Wald.
-mafc::stats::TestOptions ReadTest(int kind, int nullScale, const char* nullText, int statistic) {
-  mafc::stats::TestOptions test;
-  test.kind = kind == 1 ? mafc::stats::TestKind::Similarity : mafc::stats::TestKind::Difference;
-  test.statistic = statistic == 1   ? mafc::stats::TestStatistic::Likelihood
-                   : statistic == 2 ? mafc::stats::TestStatistic::Score
-                   : statistic == 3 ? mafc::stats::TestStatistic::Wald
-                                    : mafc::stats::TestStatistic::Exact;
-  const bool pd = nullScale == 1;
-  test.null.scale = pd ? mafc::stats::NullValue::Scale::Pd : mafc::stats::NullValue::Scale::DPrime;
-  test.null.value = ReadReal("null", nullText, pd ? "Pd0" : "d'0");
-  mafc::stats::CheckNull(test.null);
-  return test;
-}
-
-// Runs one request: 0 with `values` filled, 1 with a sentence.
-template <class Body>
-int Run(Body body) {
+void StartCall() {
   values.clear();
   errorSentence.clear();
   errorField.clear();
   field.clear();
-  try {
-    body();
-    return 0;
-  } catch (const std::exception& e) {
-    errorSentence = e.what();
-  } catch (...) {
-    errorSentence = "The calculation failed for an unknown reason.";
-  }
-  errorField = field;
-  values.clear();
-  return 1;
 }
 
-}  // namespace
+void Failed(const char* sentence) {
+  errorSentence = sentence;
+  errorField = field;
+  values.clear();
+}
+
+}  // namespace web
+
+using namespace web;
 
 extern "C" {
 
@@ -157,85 +136,6 @@ EMSCRIPTEN_KEEPALIVE int mafc_dprime(int task, const char* kText, const char* va
     const mafc::tasks::KOption k = ReadTaskK(t, kText);
     const double p = ReadReal("pc", valueText, fromErrorRate ? "error rate value" : "Pc value");
     values = {fromErrorRate ? t.DPrimeFromErrorRate(p, k) : t.DPrime(p, k)};
-  });
-}
-
-// pc, dprime, se, ci lower, ci upper, p against guessing, Pd, its interval,
-// the test's p-value.  `method` 0 exact, 1 likelihood ratio; `correction` 0
-// none, 1 log-linear, 2 half.
-EMSCRIPTEN_KEEPALIVE int mafc_estimate(int task, const char* kText, const char* correctText,
-                                       const char* trialsText, const char* levelText,
-                                       int method, int correction, int testKind, int nullScale,
-                                       const char* nullText, int statistic) {
-  return Run([&] {
-    const mafc::tasks::Task& t = TaskAt(task);
-    const mafc::tasks::KOption k = ReadTaskK(t, kText);
-    const std::int64_t correct = ReadCount("correct", correctText, "the number of correct answers");
-    const std::int64_t trials = ReadCount("trials", trialsText, "the number of trials");
-    mafc::stats::EstimateOptions options;
-    options.level = ReadReal("level", levelText, "confidence level");
-    mafc::stats::CheckLevel(options.level);
-    options.interval = method == 1 ? mafc::stats::IntervalMethod::LikelihoodRatio
-                                   : mafc::stats::IntervalMethod::Exact;
-    options.correction = correction == 1   ? mafc::stats::Correction::LogLinear
-                         : correction == 2 ? mafc::stats::Correction::Half
-                                           : mafc::stats::Correction::None;
-    options.test = ReadTest(testKind, nullScale, nullText, statistic);
-    // No trials is the trials' fault; more correct than trials, the count's.
-    Reading("trials");
-    mafc::stats::CheckTrials(trials);
-    Reading("correct");
-    mafc::stats::CheckCounts(correct, trials);
-    // A null that the task cannot test against (a d'0 whose Pc is 1) is the
-    // null's.
-    Reading("null");
-    const mafc::stats::Estimate e = mafc::stats::EstimateFromCounts(t, k, correct, trials, options);
-    values = {e.pc, e.dprime, e.se, e.ciLower, e.ciUpper, e.pChance,
-              e.pd, e.pdLower, e.pdUpper, e.pValue};
-  });
-}
-
-// pc, critical count, power.
-EMSCRIPTEN_KEEPALIVE int mafc_power(int task, const char* kText, const char* dprimeText,
-                                    const char* trialsText, const char* alphaText, int testKind,
-                                    int nullScale, const char* nullText) {
-  return Run([&] {
-    const mafc::tasks::Task& t = TaskAt(task);
-    const mafc::tasks::KOption k = ReadTaskK(t, kText);
-    const double d = ReadReal("dprime", dprimeText, "d' value");
-    const std::int64_t trials = ReadCount("trials", trialsText, "the number of trials");
-    const double alpha = ReadReal("alpha", alphaText, "significance level alpha");
-    mafc::stats::CheckAlpha(alpha);
-    const mafc::stats::TestOptions test = ReadTest(testKind, nullScale, nullText, 0);
-    Reading("dprime");
-    mafc::stats::CheckDPrime(d);
-    Reading("trials");
-    mafc::stats::CheckTrials(trials);
-    Reading("null");
-    const mafc::stats::PowerResult r = mafc::stats::PowerForTrials(t, k, d, trials, alpha, test);
-    values = {r.pc, static_cast<double>(r.criticalCount), r.power};
-  });
-}
-
-// trials, stable trials, power at trials.  The search's sentences (no
-// number of trials reaches the target, d' on the wrong side of d'0) are
-// about the d'.
-EMSCRIPTEN_KEEPALIVE int mafc_trials(int task, const char* kText, const char* dprimeText,
-                                     const char* targetText, const char* alphaText, int testKind,
-                                     int nullScale, const char* nullText) {
-  return Run([&] {
-    const mafc::tasks::Task& t = TaskAt(task);
-    const mafc::tasks::KOption k = ReadTaskK(t, kText);
-    const double d = ReadReal("dprime", dprimeText, "d' value");
-    const double target = ReadReal("target", targetText, "target power");
-    mafc::stats::CheckTargetPower(target);
-    const double alpha = ReadReal("alpha", alphaText, "significance level alpha");
-    mafc::stats::CheckAlpha(alpha);
-    const mafc::stats::TestOptions test = ReadTest(testKind, nullScale, nullText, 0);
-    Reading("dprime");
-    const mafc::stats::SampleSizeResult r =
-        mafc::stats::TrialsForPower(t, k, d, target, alpha, test);
-    values = {static_cast<double>(r.trials), static_cast<double>(r.stableTrials), r.power};
   });
 }
 

@@ -8,7 +8,8 @@
 "use strict";
 
 const page = {
-  engine: null,
+  engine: null, // the conversions' module: the conversions, the figure's curve, the number writer
+  statistics: null, // the full module, once loaded: the counts and the power
   worker: null, // null until started, false where workers cannot be made
   tasks: [],
   language: "en",
@@ -99,6 +100,10 @@ function call(name, args) {
   return callEngine(page.engine, name, args);
 }
 
+function callStatistics(name, args) {
+  return callEngine(page.statistics, name, args);
+}
+
 function task() {
   return Number($("task").value);
 }
@@ -137,9 +142,12 @@ function updateDPrime() {
   });
 }
 
+// The counts and the power wait for the full module, and run once it is
+// there.
 function updateEstimate() {
+  if (!page.statistics) return;
   clearErrors("estimate");
-  const answer = call("mafc_estimate", [
+  const answer = callStatistics("mafc_estimate", [
     task(),
     $("est-k").value,
     $("est-correct").value,
@@ -165,11 +173,12 @@ function updateEstimate() {
 }
 
 function updatePower() {
+  if (!page.statistics) return;
   clearErrors("power");
   const similarity = $("pow-test").value === "1";
   $("pow-critical-label").dataset.label = similarity ? "criticalCountSimilarity" : "criticalCount";
   $("pow-critical-label").textContent = label($("pow-critical-label").dataset.label);
-  const answer = call("mafc_power", [task(), $("pow-k").value, $("pow-dprime").value, $("pow-trials").value, $("pow-alpha").value, ...test("pow")]);
+  const answer = callStatistics("mafc_power", [task(), $("pow-k").value, $("pow-dprime").value, $("pow-trials").value, $("pow-alpha").value, ...test("pow")]);
   show("power", answer, (v) => {
     $("pow-pc").textContent = shown(v[0]);
     $("pow-critical").textContent = String(v[1]);
@@ -182,6 +191,7 @@ function updatePower() {
 // fields but the target are the power half's too, whose update has just
 // cleared them: only the target's sentence is this search's alone to clear.
 function updateTrials() {
+  if (!page.statistics) return;
   clearErrors("trials", ["target"]);
   const args = [task(), $("pow-k").value, $("pow-dprime").value, $("pow-target").value, $("pow-alpha").value, ...test("pow")];
   const render = (v) => {
@@ -190,7 +200,7 @@ function updateTrials() {
     $("pow-needed-power").textContent = shown(v[2]);
   };
   if (!page.worker) {
-    show("trials", call("mafc_trials", args), render);
+    show("trials", callStatistics("mafc_trials", args), render);
     return;
   }
   // A worker that fails (it cannot load the engine) hands its searches back
@@ -338,11 +348,35 @@ function wire() {
 // first result, for measuring the page's start.
 performance.mark("mafc-scripts-loaded");
 
-MAFC_ENGINE_MODULE.then(async (module) => {
-  const engine = await instantiateEngine(module);
+// The full module, after the first results: its script, then its bytes
+// inflated and compiled on the browser's threads, then the counts, the power
+// and the figure; the worker when the page is idle.
+function loadStatistics() {
+  const script = document.createElement("script");
+  script.src = "mafc-engine-wasm.js";
+  script.onload = async () => {
+    const module = await WebAssembly.compile(await MAFC_ENGINE_WASM);
+    page.statistics = await instantiateEngine(createMafcEngine, module);
+    updateEstimate();
+    updatePower();
+    updateTrials();
+    performance.mark("mafc-all-results");
+    const start = () => {
+      // false where no worker can be made: searches then stay on this thread.
+      page.worker = startEngineWorker(module) || false;
+    };
+    if (window.requestIdleCallback) requestIdleCallback(start, { timeout: 1000 });
+    else setTimeout(start, 0);
+  };
+  document.head.appendChild(script);
+}
+
+// The conversions, on screen in the page's first frame where the browser has
+// not drawn one yet; the full module once that frame is drawn.
+(() => {
+  page.engine = instantiateEngineNow(createMafcConversions, MAFC_CONVERSIONS_WASM);
   performance.mark("mafc-engine-ready");
-  page.engine = engine;
-  page.tasks = engineTasks(engine);
+  page.tasks = engineTasks(page.engine);
   for (const t of page.tasks) {
     const option = document.createElement("option");
     option.value = String(t.index);
@@ -351,25 +385,10 @@ MAFC_ENGINE_MODULE.then(async (module) => {
     $("task").appendChild(option);
   }
   wire();
-  // The conversions first, on screen in the next frame; the counts, whose
-  // first call compiles much of the statistics' code, and the power once
-  // that frame is drawn; the worker when the page is idle.
   showLabels($("language").value);
   showKFields();
   digits();
   updatePc();
   updateDPrime();
-  requestAnimationFrame(() =>
-    setTimeout(() => {
-      updateEstimate();
-      updatePower();
-      updateTrials();
-    }, 0),
-  );
-  const start = () => {
-    // false where no worker can be made: searches then stay on this thread.
-    page.worker = startEngineWorker(module) || false;
-  };
-  if (window.requestIdleCallback) requestIdleCallback(start, { timeout: 1000 });
-  else setTimeout(start, 0);
-});
+  requestAnimationFrame(() => setTimeout(loadStatistics, 0));
+})();

@@ -1,7 +1,10 @@
-// How the page calls the engine (mafc-engine.js and the WebAssembly that
-// mafc-engine-wasm.js compiles: the precise engine and the statistics): on
-// the main thread for everything that answers within a keystroke, and in a
-// worker for the search of the number of trials, which can take longer.  Each call gives either {values} or {error, field}:
+// How the page calls the engine's two modules: the conversions'
+// (createMafcConversions, its bytes MAFC_CONVERSIONS_WASM), small, compiled at
+// once for the first results; the full one with the statistics
+// (createMafcEngine and MAFC_ENGINE_WASM, the promise of its bytes, from
+// mafc-engine-wasm.js), loaded after them.  Calls run on the main thread for everything that answers
+// within a keystroke, and in a worker for the search of the number of trials,
+// which can take longer.  Each call gives either {values} or {error, field}:
 // the library's sentence and the input it is about.
 "use strict";
 
@@ -48,15 +51,35 @@ function engineTasks(engine) {
   return tasks;
 }
 
-// An engine instance on a compiled module: emscripten's factory, told to
-// instantiate that module instead of looking for a .wasm file.
-function instantiateEngine(module) {
-  return createMafcEngine({
+// An engine instance on a compiled module: emscripten's factory (`create`),
+// told to instantiate that module instead of looking for a .wasm file.
+function instantiateEngine(create, module) {
+  return create({
     instantiateWasm(imports, receive) {
       WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
       return {};
     },
   });
+}
+
+// The same at once, from the module's bytes: compiled and instantiated on the
+// spot (the browser compiles a function when it is first called), so that the
+// first results are written before the page's first frame rather than after
+// a round of waiting for the browser's threads.
+function instantiateEngineNow(create, bytes) {
+  const module = new WebAssembly.Module(bytes);
+  let engine = null;
+  create({
+    instantiateWasm(imports, receive) {
+      receive(new WebAssembly.Instance(module, imports), module);
+      return {};
+    },
+    onRuntimeInitialized() {
+      engine = this;
+    },
+  });
+  if (!engine) throw new Error("The engine did not start.");
+  return engine;
 }
 
 // The worker's own code: the first message brings the compiled module; its
@@ -69,7 +92,7 @@ function engineWorkerMain() {
     postMessage(Object.assign({ id: message.id }, callEngine(engine, message.name, message.args)));
   onmessage = (event) => {
     if (event.data.module) {
-      instantiateEngine(event.data.module).then((instance) => {
+      instantiateEngine(createMafcEngine, event.data.module).then((instance) => {
         engine = instance;
         waiting.splice(0).forEach(answer);
       });

@@ -1,0 +1,53 @@
+// What the web page's two doors into the library share: the conversions'
+// (Binding.cpp, all the page needs for its first results, compiled alone into
+// a small module that loads first) and the statistics' (StatisticsBinding.cpp,
+// in the full module with the conversions).  Each exported call reads its
+// fields with the library's own readers inside Run, which leaves either the
+// results in `values` or the library's sentence with the field it is about.
+// No exception crosses into JavaScript: a C++ exception unwinding through a
+// JavaScript frame would lose its sentence.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "tasks/Task.h"
+
+namespace web {
+
+// The results of the last call.  One call at a time per module instance (the
+// page and its worker each have their own).
+extern std::vector<double> values;
+
+// The field a failure is shown beside: set before each read, and to the
+// field the computation is chiefly about before the library is called.
+void Reading(const char* name);
+
+double ReadReal(const char* name, const char* text, const char* what);
+std::int64_t ReadCount(const char* name, const char* text, const char* what);
+const mafc::tasks::Task& TaskAt(int index);
+// K for a task that takes it, none for the others.
+mafc::tasks::KOption ReadTaskK(const mafc::tasks::Task& t, const char* text);
+
+// Run's two ends: before the call, nothing left from the last one; after a
+// failure, its sentence and the field being read.
+void StartCall();
+void Failed(const char* sentence);
+
+// Runs one request: 0 with `values` filled, 1 with a sentence.
+template <class Body>
+int Run(Body body) {
+  StartCall();
+  try {
+    body();
+    return 0;
+  } catch (const std::exception& e) {
+    Failed(e.what());
+  } catch (...) {
+    Failed("The calculation failed for an unknown reason.");
+  }
+  return 1;
+}
+
+}  // namespace web

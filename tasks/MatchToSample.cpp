@@ -31,21 +31,37 @@
 // every integrand is below e^−40 of its peak; the error and slope integrands
 // are scaled by e^(d'²/12) so that their tails do not underflow.
 //
+// Two ways to sum these, the first tried first:
+//   - Gauss–Hermite rules in the rotated frame a = (s + t)/√2,
+//     b = (t − s)/√2 (RotatedValues): 0.3 to 1 ms, for K up to about 10 (to
+//     20 at larger d') and d' up to 10, where G^n is smooth on the scale of
+//     the nodes;
+//   - panels of Gauss–Legendre rules over the box above, and adaptive
+//     Gauss–Kronrod where two panel rules disagree: 5 ms to a second, for
+//     every K up to kMaxK and every d'.
+// No fixed rule in either frame follows the step of G^n at large K or the
+// error's mass at large d'; those are the cases left to the panels.
+//
 // The excess Pc − 1/K is taken as the difference, so it carries the absolute
 // error of Pc (about 1e−16): the inverse from a Pc within 1e−4 of 1/K is
-// accurate to about 1e−16/(Pc − 1/K) relative rather than to rounding.
+// accurate to about 1e−16/(Pc − 1/K) relative rather than to rounding.  So
+// is the slope, a sum of terms of both signs that cancel to O(d'): below
+// d' ≈ 0.01 it is accurate to about 1e−17/slope relative (3e−13 at 0.001).
 // Checked against 2-D Gauss–Legendre sums in mpmath at 30 digits
 // (tests/tasks), and for K = 2 against ABX.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include <boost/math/quadrature/gauss.hpp>
 
 #include "precise/NormalTails.h"
+#include "tasks/HermiteRules.h"
 #include "tasks/Quadrature.h"
 #include "tasks/TaskList.h"
 #include "tasks/TwoDecisions.h"
@@ -234,6 +250,118 @@ void AdaptiveValues(double d, double n, double shift, double& logPc, double& log
   }
 }
 
+// The rotated frame.  With a = (s + t)/√2 and b = (t − s)/√2, independent
+// standard normals, the density φ(s)φ(t) is the weight φ(a)φ(b) of Gauss
+// rules, and r = √2|b|: folding b < 0 onto b > 0 (s = (a + b)/√2 there),
+//
+//   Pc = ∫ φ(a) ∫₀^∞ φ(b) [G(s₋, r)^n + G(s₊, r)^n] db da,
+//   s∓ = (a ∓ b)/√2,  r = √2 b,
+//
+// and likewise for 1 − Pc and the slope.  The kink of |t − s| is the end
+// b = 0 of the half-line rule, and both weights are exact, so a tensor of
+// Gauss–Hermite rules converges fast while G^n is smooth on the scale of
+// the nodes: for small K and d' up to 10 (G^n steps down at
+// r ≈ 1/(2Kφ(s − d')) for larger K, and the error's mass moves out to
+// s = d'/3, r = d'/2 for larger d').
+struct TensorRule {
+  std::span<const double> ax, aw, bx, bw;
+};
+
+// The three integrands at one point, in plain doubles: this frame is used
+// only where 1 − Pc is far above the underflow.
+Sums NodeSums(double s, double r, double d, double n) {
+  constexpr double kInvSqrt2 = 0.70710678118654752440;
+  constexpr double kInvSqrt2Pi = 0.39894228040143267794;
+  const double a = (s + r - d) * kInvSqrt2, b = (s - r - d) * kInvSqrt2;  // a ≥ b
+  const double ca = std::erfc(a), cb = std::erfc(-b);
+  const double g = 0.5 * (ca + cb);  // Φ(−(s + r − d)) + Φ(s − r − d)
+  // 1 − G = Φ(s + r − d) − Φ(s − r − d): 1 − G itself loses at most a bit
+  // while G ≤ 1/2; above, from the tails on the far side of 0 (or from erf,
+  // a sum, when 0 lies between).
+  const double inside = g <= 0.5  ? 1.0 - g
+                        : b >= 0  ? 0.5 * (std::erfc(b) - ca)
+                        : a <= 0  ? 0.5 * (std::erfc(-a) - cb)
+                                  : 0.5 * (std::erf(a) - std::erf(b));
+  const double gn1 = std::pow(g, n - 1);
+  // φ(s + r − d) − φ(s − r − d) = φ(s + r − d)(1 − e^(2r(s − d))).
+  const double pdfDifference =
+      kInvSqrt2Pi * std::exp(-a * a) * -std::expm1(2.0 * r * (s - d));
+  return {gn1 * g, -std::expm1(n * std::log1p(-inside)), n * gn1 * pdfDifference};
+}
+
+// Nodes whose product weight is below this are skipped (about a third of
+// each tensor, its corners): each pair of integrands is at most 2 (Pc,
+// 1 − Pc) or 0.8n (the slope), so the dropped part is below 1e−18 n, far
+// under the rounding of the values these rules serve (Pc ≥ 1/K, 1 − Pc
+// above 1e−3 for the small K and d' ≤ 7 they are used for).
+constexpr double kNegligibleWeight = 1e-22;
+
+Sums RotatedSums(const TensorRule& rule, double d, double n) {
+  constexpr double kInvSqrt2 = 0.70710678118654752440, kSqrt2 = 1.41421356237309504880;
+  Sums sums{0, 0, 0};
+  for (std::size_t i = 0; i < rule.ax.size(); ++i) {
+    Sums inner{0, 0, 0};
+    for (std::size_t j = 0; j < rule.bx.size(); ++j) {
+      if (rule.aw[i] * rule.bw[j] < kNegligibleWeight) continue;
+      const double r = kSqrt2 * rule.bx[j];
+      const Sums minus = NodeSums((rule.ax[i] - rule.bx[j]) * kInvSqrt2, r, d, n);
+      const Sums plus = NodeSums((rule.ax[i] + rule.bx[j]) * kInvSqrt2, r, d, n);
+      inner.correct += rule.bw[j] * (minus.correct + plus.correct);
+      inner.error += rule.bw[j] * (minus.error + plus.error);
+      inner.slope += rule.bw[j] * (minus.slope + plus.slope);
+    }
+    sums.correct += rule.aw[i] * inner.correct;
+    sums.error += rule.aw[i] * inner.error;
+    sums.slope += rule.aw[i] * inner.slope;
+  }
+  return sums;
+}
+
+// Rules of 32 to 64 points in each variable, each checked by the one
+// before it: the first that agrees with its predecessor within
+// kTensorAgreement gives the values.  Each step of 8 points cuts the error
+// by a factor of 40 to 300 (tried for K from 3 to 10 and d' up to 6), so
+// the rule accepted is off by a few 1e−15.  Small K settles at 40 points;
+// the step of G^n at larger K needs more, and where even 64 points do not
+// agree (K above about 10) the panels take over.
+const TensorRule kRotated[] = {{kWhole32X, kWhole32W, kHalf32X, kHalf32W},
+                               {kWhole40X, kWhole40W, kHalf40X, kHalf40W},
+                               {kWhole48X, kWhole48W, kHalf48X, kHalf48W},
+                               {kWhole56X, kWhole56W, kHalf56X, kHalf56W},
+                               {kWhole64X, kWhole64W, kHalf64X, kHalf64W}};
+
+// Pc, 1 − Pc (the smaller one integrated, the other 1 minus it) and the
+// slope from the rotated frame, when two successive rules agree on them;
+// false sends the caller to the panels.
+bool RotatedValues(double d, double n, double& logPc, double& logError, double& logSlope) {
+  // Beyond this the error's mass, near s = d'/3 and r = d'/2, drifts to the
+  // outer nodes, where two rules can miss the same part of it and still
+  // agree: at d' = 16, K = 8 the 56- and 64-point sums agree within 1e−12 on
+  // a 1 − Pc off by 5e−12.  Up to d' = 10 every K tried (3 to 50) agreed
+  // with the panels within 5e−14 wherever the check let the sums through.
+  constexpr double kRotatedMaxD = 10.0;
+  if (d > kRotatedMaxD) return false;
+  Sums previous = RotatedSums(kRotated[0], d, n);
+  for (std::size_t i = 1; i < std::size(kRotated); ++i) {
+    const Sums next = RotatedSums(kRotated[i], d, n);
+    const bool onError = next.error < 0.5;
+    if ((onError ? Agree(next.error, previous.error) : Agree(next.correct, previous.correct)) &&
+        Agree(next.slope, previous.slope)) {
+      if (onError) {
+        logError = std::log(next.error);
+        logPc = std::log1p(-next.error);
+      } else {
+        logPc = std::log(next.correct);
+        logError = std::log1p(-next.correct);
+      }
+      logSlope = std::log(next.slope);
+      return true;
+    }
+    previous = next;
+  }
+  return false;
+}
+
 class MatchToSample final : public SymmetricTask {
  public:
   std::string_view Name() const override { return "match-to-sample"; }
@@ -243,6 +371,9 @@ class MatchToSample final : public SymmetricTask {
   // the adaptive quadrature's depth: at K = 1000 the inner integrals over r
   // end with an error estimate of about 2e−9 of the whole and the task would
   // refuse every d'; at K = 500 it converges (d' = 0.01, 0.1, 1 and 3 tried).
+  // The rotated rules leave such K to the panels (their check fails from
+  // K ≈ 20 on), and panels split at the step's width 1/(2Kφ(s − d')) made
+  // the adaptive rule slower still (minutes at K = 500) without settling it.
   static constexpr std::int64_t kMaxK = 500;
 
  protected:
@@ -257,29 +388,34 @@ class MatchToSample final : public SymmetricTask {
       return {-std::numeric_limits<double>::infinity(), std::log1p(-1.0 / m),
               -std::numeric_limits<double>::infinity()};
     const double shift = d * d / 12.0;
-    static const Rule fine = MakeRule<20>(), coarse = MakeRule<15>();
-    const Sums f = TensorSums(fine, d, n, shift), c = TensorSums(coarse, d, n, shift);
-    // The smaller of Pc and 1 − Pc is taken from its own integral.
-    const bool onError = f.error * std::exp(-shift) < 0.5;
-    double logPc, logError, slope;
-    if (onError ? Agree(f.error, c.error) : Agree(f.correct, c.correct)) {
-      if (onError) {
-        logError = std::log(f.error) - shift;
-        logPc = std::log1p(-std::exp(logError));
+    double logPc, logError, logSlope;
+    if (!RotatedValues(d, n, logPc, logError, logSlope)) {
+      static const Rule fine = MakeRule<20>(), coarse = MakeRule<15>();
+      const Sums f = TensorSums(fine, d, n, shift), c = TensorSums(coarse, d, n, shift);
+      // The smaller of Pc and 1 − Pc is taken from its own integral.
+      const bool onError = f.error * std::exp(-shift) < 0.5;
+      if (onError ? Agree(f.error, c.error) : Agree(f.correct, c.correct)) {
+        if (onError) {
+          logError = std::log(f.error) - shift;
+          logPc = std::log1p(-std::exp(logError));
+        } else {
+          logPc = std::log(f.correct);
+          logError = std::log1p(-f.correct);
+        }
       } else {
-        logPc = std::log(f.correct);
-        logError = std::log1p(-f.correct);
+        AdaptiveValues(d, n, shift, logPc, logError);
       }
-    } else {
-      AdaptiveValues(d, n, shift, logPc, logError);
+      // The slope's integrand is scaled by e^shift as the error's.
+      logSlope = std::log(Agree(f.slope, c.slope) ? f.slope
+                                                  : Integrate2D(Integral::kSlope, d, n, shift)) -
+                 shift;
     }
-    slope = Agree(f.slope, c.slope) ? f.slope : Integrate2D(Integral::kSlope, d, n, shift);
     const double pc = std::exp(logPc);
     // Pc − 1/K with the fma's single rounding of K·Pc − 1.
     const double excess = std::fma(pc, m, -1.0) / m;
     // Within the rounding of Pc of 1/K the difference may vanish.
     return {excess > 0 ? std::log(excess) : -std::numeric_limits<double>::infinity(),
-            logError, std::log(slope) - shift};
+            logError, logSlope};
   }
 };
 

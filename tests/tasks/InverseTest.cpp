@@ -1,7 +1,11 @@
 // The inverses: round trips and the guessing-rate edge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 
 #include "tasks/Task.h"
 #include "tests/tasks/Reference.h"
@@ -32,14 +36,19 @@ TEST(TasksInverse, RoundTripsOnTheGrid) {
 // The d' of Pc just above guessing, of Pc near 1 and of error rates down to
 // 1e−300, against roots found in mpmath.
 TEST(TasksInverse, AgainstTheReference) {
+  std::map<std::string, long double> worst;
   for (const auto& row : testing::kInverse) {
     const Task& task = FindTask(row.task);
-    SCOPED_TRACE(::testing::Message() << row.task << (row.fromErrorRate ? " 1 - Pc = " : " Pc = ")
-                                      << row.target);
+    const char* from = row.fromErrorRate ? " from 1 - Pc" : " from Pc";
+    SCOPED_TRACE(::testing::Message() << row.task << from << " = " << row.target);
     const double got = row.fromErrorRate ? task.DPrimeFromErrorRate(row.target)
                                          : task.DPrime(row.target);
     EXPECT_LE(RelativeError(got, row.dprime), 1e-12);
+    long double& w = worst[std::string(row.task) + from];
+    w = std::max(w, RelativeError(got, row.dprime));
   }
+  for (const auto& [what, e] : worst)
+    std::printf("worst relative error of d' %-30s %.2Lg\n", what.c_str(), e);
 }
 
 // At the largest K the foils' test is a sharp step in the distance to the

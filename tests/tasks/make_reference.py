@@ -3,7 +3,7 @@
 table: Pc, 1 - Pc and dPc/dd' of every task on a grid of d' (near 0 and in
 the far tail included), the d' that gives a set of Pc and error-rate
 targets, and d' and the criterion of ABX rates with bias, all from the textbook forms in task_formulas.py (mpmath: closed
-forms at 300 digits, one-dimensional integrals at 80, match-to-sample's
+forms at 300 digits, one-dimensional integrals at 40, match-to-sample's
 two-dimensional sums at 20).
 
 Run with Debian's /usr/bin/python3 (mpmath): ./make_reference.py
@@ -21,16 +21,17 @@ Phi = tf.Phi
 
 GRID = [0, 1e-6, 1e-3, 0.1, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 10, 15, 20, 30, 40]
 CLOSED = {"duo-trio", "abx", "abx-io", "same-different-io"}
-MATCH_TO_SAMPLE = [(3, 0.5), (3, 1.5), (3, 3), (3, 10), (5, 0.5), (5, 1.5), (5, 4), (10, 2)]
+MATCH_TO_SAMPLE = [(3, 0.5), (3, 1.5), (3, 3), (3, 10), (5, 0.5), (5, 1.5), (5, 4), (10, 2),
+                   (6, 3), (8, 1), (20, 8)]
 PC_OFFSETS = [1e-9, 1e-3]
 PCS = [0.6, 0.9, 0.999]
 ERROR_RATES = [0.2, 1e-6, 1e-30, 1e-200, 1e-300]
 
 
 def digits(name):
-    # 40 digits leave the far tails of the integrals wrong from the 13th
-    # digit on (the quadrature stalls there); 80 agree with 100.
-    return 300 if name in CLOSED else 80
+    # The integrals are scaled to their peak before the quadrature, so 40
+    # digits give the far tails to 30 digits, as 80 and 230 do.
+    return 300 if name in CLOSED else 40
 
 
 def ld(x):
@@ -52,25 +53,36 @@ def forward_rows():
         yield "match-to-sample", k, d, pc, err, slope
 
 
-def solve(f, log_target, on_error_rate, p_g):
-    """d' whose log(1 - Pc) or log(Pc - p_g) is log_target."""
+def solve(f, log_target, on_error_rate, p_g, coarse):
+    """d' whose log(1 - Pc) or log(Pc - p_g) is log_target: bisection at
+    `coarse` digits (enough to tell the sign) to a bracket of 1e-2, then
+    Newton's steps with the slope at the working precision."""
     def g(d):
-        pc, err, _ = f(d, None)
-        return (mp.log(err) if on_error_rate else mp.log(pc - p_g)) - log_target
+        pc, err, slope = f(d, None)
+        if on_error_rate:
+            return mp.log(err) - log_target, -slope / err
+        return mp.log(pc - p_g) - log_target, slope / (pc - p_g)
     lo, hi = mp.mpf(0), mp.mpf(120)
     if not on_error_rate:
         lo = mp.mpf(1e-12)
-    # Bisection to a bracket of 1e-3, then the secant-type solver.
-    for _ in range(40):
-        mid = (lo + hi) / 2
-        if (g(mid) > 0) != on_error_rate:
-            hi = mid
-        else:
-            lo = mid
-        if hi - lo < mp.mpf(1e-3) * max(hi, 1e-9):
+    with mp.workdps(coarse):
+        while hi - lo > mp.mpf(1e-2) * hi:
+            mid = (lo + hi) / 2
+            if (g(mid)[0] > 0) != on_error_rate:
+                hi = mid
+            else:
+                lo = mid
+    root = (lo + hi) / 2
+    for _ in range(20):
+        h, slope = g(root)
+        root -= h / slope
+        if not lo < root < hi:
+            raise RuntimeError(f"Newton's step left the bracket [{lo}, {hi}] at {root}")
+        if abs(h / slope) < mp.mpf(10) ** -30 * root:
             break
-    root = mp.findroot(g, (lo, hi), solver="anderson", verify=False)
-    assert abs(g(root)) < mp.mpf(10) ** (-25), (lo, hi, root)
+    else:
+        raise RuntimeError(f"no root to 30 digits after 20 steps near d' = {root}")
+    assert abs(g(root)[0]) < mp.mpf(10) ** (-25), (lo, hi, root)
     return root
 
 
@@ -78,16 +90,18 @@ def inverse_rows():
     for name, (f, p_g) in tf.TASKS.items():
         if name == "match-to-sample":
             continue
-        # 1 - Pc down to 1e-300 by subtraction in the closed forms.
+        # 1 - Pc down to 1e-300 by subtraction in the closed forms; the
+        # integrals give it directly, so 20 digits tell the bracket's sign.
         mp.mp.dps = 450 if name in CLOSED else digits(name)
+        coarse = mp.mp.dps if name in CLOSED else 20
         p_g = mp.mpf(1) / p_g
         for offset in PC_OFFSETS:
             pc = float(p_g + offset)  # the double the test passes
-            yield name, False, pc, solve(f, mp.log(mp.mpf(pc) - p_g), False, p_g)
+            yield name, False, pc, solve(f, mp.log(mp.mpf(pc) - p_g), False, p_g, coarse)
         for pc in PCS:
-            yield name, False, pc, solve(f, mp.log(1 - mp.mpf(pc)), True, p_g)
+            yield name, False, pc, solve(f, mp.log(1 - mp.mpf(pc)), True, p_g, coarse)
         for err in ERROR_RATES:
-            yield name, True, err, solve(f, mp.log(mp.mpf(err)), True, p_g)
+            yield name, True, err, solve(f, mp.log(mp.mpf(err)), True, p_g, coarse)
         print(f"inverse {name}", file=sys.stderr)
 
 

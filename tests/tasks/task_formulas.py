@@ -51,8 +51,22 @@ def _around(points, peak, width):
     return sorted(set([p for p in points] + [g for g in grid if g > points[0]]))
 
 
+def _quad(f, pts):
+    """The integral of f over the breakpoints, with f divided by its largest
+    value at them: mpmath's quad stops on an absolute error of one unit of
+    the working precision, so an integral of 1e-300 would stop at once with
+    a wrong value; scaled, 40 digits give the far tails as well as 80."""
+    scale = max(abs(f(p)) for p in pts if mp.isfinite(p))
+    if scale == 0:
+        return mp.mpf(0)
+    return scale * mp.quad(lambda x: f(x) / scale, pts)
+
+
 def triangle(d):
     # P(|W| > sqrt3 |V|), W ~ N(delta, 1), V ~ N(0, 1): the integral over V > 0.
+    # Pc = 2 Int_0^inf phi(x) [Phi(-s3 x + delta) + Phi(-s3 x - delta)] dx is
+    # 1 minus the error's integral below (2 Int_0^inf phi = 1), which keeps
+    # its digits in the far tail.
     delta = d * mp.sqrt(mp.mpf(2) / 3)
     s3 = mp.sqrt(3)
     pts = [0, delta / 4, delta / 2, delta / s3, delta, delta + 10, mp.inf]
@@ -60,11 +74,10 @@ def triangle(d):
     # The error's and the slope's mass: phi(x) phi(s3 x - delta) peaks at
     # x = s3 delta / 4 with width 1/2.
     pts = _around(pts, s3 * delta / 4, mp.mpf(1) / 2)
-    pc = 2 * mp.quad(lambda x: phi(x) * (Phi(-s3 * x + delta) + Phi(-s3 * x - delta)), pts)
-    err = 2 * mp.quad(lambda x: phi(x) * (Phi(s3 * x - delta) - Phi(-s3 * x - delta)), pts)
-    slope = 2 * mp.sqrt(mp.mpf(2) / 3) * mp.quad(
+    err = 2 * _quad(lambda x: phi(x) * (Phi(s3 * x - delta) - Phi(-s3 * x - delta)), pts)
+    slope = 2 * mp.sqrt(mp.mpf(2) / 3) * _quad(
         lambda x: phi(x) * (phi(-s3 * x + delta) - phi(-s3 * x - delta)), pts)
-    return pc, err, slope
+    return 1 - err, err, slope
 
 
 def tetrad(d):
@@ -72,8 +85,8 @@ def tetrad(d):
     pts = sorted(set([-mp.inf, -10, 0, d / 4, d / 2, 3 * d / 4, d, d + 10, mp.inf]))
     # Far out the error's mass phi(z) Phi(z - d) sits at z = d/2, width 1/sqrt2.
     pts = _around(pts, d / 2, 1 / mp.sqrt(2))
-    err = 2 * mp.quad(lambda z: phi(z) * (2 * Phi(z) * Phi(z - d) - Phi(z - d) ** 2), pts)
-    slope = 4 * mp.quad(lambda z: phi(z) * phi(z - d) * (Phi(z) - Phi(z - d)), pts)
+    err = 2 * _quad(lambda z: phi(z) * (2 * Phi(z) * Phi(z - d) - Phi(z - d) ** 2), pts)
+    slope = 4 * _quad(lambda z: phi(z) * phi(z - d) * (Phi(z) - Phi(z - d)), pts)
     return 1 - err, err, slope
 
 

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <map>
 #include <string>
@@ -76,9 +77,20 @@ void BM_Inverse(benchmark::State& state, const Task* task) {
 void BM_Rates(benchmark::State& state, const mafc::tasks::RatesModel* model) {
   static const double kPairs[][2] = {{0.55, 0.24}, {0.76, 0.45}, {0.65, 0.031}, {0.98, 0.0021},
                                      {0.44, 0.43}, {0.9, 0.1},   {0.7, 0.3},    {0.999, 1e-6}};
+  // Not every pair is possible under every model (an independent-observation
+  // observer never says "different" more often than an unbiased one): the
+  // model's own refusals leave a pair out.
+  std::vector<std::array<double, 2>> pairs;
+  for (const auto& pair : kPairs) {
+    try {
+      model->fromRates(pair[0], pair[1]);
+      pairs.push_back({pair[0], pair[1]});
+    } catch (const mafc::precise::DomainError&) {
+    }
+  }
   std::size_t i = 0;
   TimeGrid(state, std::string(model->name) + " rates", 4, [&](double) {
-    const auto& pair = kPairs[i++ % std::size(kPairs)];
+    const auto& pair = pairs[i++ % pairs.size()];
     benchmark::DoNotOptimize(model->fromRates(pair[0], pair[1]));
   });
 }

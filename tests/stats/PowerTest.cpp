@@ -65,7 +65,9 @@ TEST(SampleSize, SmallAlphaMatchesExactPowerAtEveryN) {
       return std::all_of(reaches.begin() + s, reaches.begin() + 10 * s + 1, [](bool b) { return b; });
     };
     EXPECT_TRUE(allReach(r.stableTrials));
-    if (r.stableTrials > r.trials) EXPECT_FALSE(allReach(r.stableTrials - 1));
+    if (r.stableTrials > r.trials) {
+      EXPECT_FALSE(allReach(r.stableTrials - 1));
+    }
     EXPECT_EQ(r.stablePower, PowerForTrials(c.k, c.dprime, r.stableTrials, c.alpha).power);
   }
 }

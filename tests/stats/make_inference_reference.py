@@ -13,28 +13,28 @@ SciPy, no closed forms of the library's):
     /usr/bin/python3 tests/stats/make_inference_reference.py > tests/stats/InferenceReference.inc
 """
 from fractions import Fraction
+from pathlib import Path
 import math
+import sys
 
 import mpmath as mp
+
+_TESTS = Path(__file__).resolve().parents[1]
+sys.path.insert(0, str(_TESTS / "reference"))
+sys.path.insert(0, str(_TESTS / "tasks"))
+import mpmath_sdt  # noqa: E402
+import task_formulas  # noqa: E402
 
 mp.mp.dps = 30
 
 
 def pc(task, d):
+    """Pc of a task ("mafc4" is m-AFC with K = 4) from the shared mpmath
+    forms: the tasks' textbook integrals and the m-AFC integral."""
     d = mp.mpf(d)
-    if task == "duo-trio":
-        a, b = mp.ncdf(d / mp.sqrt(2)), mp.ncdf(d / mp.sqrt(6))
-        return 1 - a - b + 2 * a * b
-    if task == "triangle":
-        delta = d * mp.sqrt(mp.mpf(2) / 3)
-        s3 = mp.sqrt(3)
-        return 2 * mp.quad(lambda x: mp.npdf(x) * (mp.ncdf(-s3 * x + delta) + mp.ncdf(-s3 * x - delta)),
-                           [0, 2, 6, mp.inf])
-    if task == "tetrad":
-        return 1 - 2 * mp.quad(lambda z: mp.npdf(z) * (2 * mp.ncdf(z) * mp.ncdf(z - d) - mp.ncdf(z - d) ** 2),
-                               [-mp.inf, -3, 0, d, d + 3, mp.inf])
-    k = int(task[len("mafc"):])
-    return mp.quad(lambda x: mp.npdf(x - d) * mp.ncdf(x) ** (k - 1), [-mp.inf, d - 5, d, d + 5, mp.inf])
+    if task.startswith("mafc"):
+        return mpmath_sdt.pc(int(task[len("mafc"):]), d)
+    return task_formulas.TASKS[task][0](d, None)[0]
 
 
 def log_likelihood(c, n, p):

@@ -13,6 +13,7 @@ SciPy, no closed forms of the library's):
     /usr/bin/python3 tests/stats/make_inference_reference.py > tests/stats/InferenceReference.inc
 """
 from fractions import Fraction
+import functools
 from pathlib import Path
 import math
 import sys
@@ -28,9 +29,11 @@ import task_formulas  # noqa: E402
 mp.mp.dps = 30
 
 
+@functools.lru_cache(maxsize=None)
 def pc(task, d):
     """Pc of a task ("mafc4" is m-AFC with K = 4) from the shared mpmath
-    forms: the tasks' textbook integrals and the m-AFC integral."""
+    forms: the tasks' textbook integrals and the m-AFC integral.  Cached: a
+    summed likelihood asks for the same task at the same d' once per group."""
     d = mp.mpf(d)
     if task.startswith("mafc"):
         return mpmath_sdt.pc(int(task[len("mafc"):]), d)

@@ -33,12 +33,15 @@ Real ParseRealAs(std::string_view text, std::string_view what) {
   // Only blanks are trimmed: a tab makes the text invalid and stays visible
   // in the sentence.
   const auto first = text.find_first_not_of(' ');
-  const std::string shown(first == std::string_view::npos
-                              ? std::string_view()
-                              : text.substr(first, text.find_last_not_of(' ') - first + 1));
-  const std::string name(what);
-  if (shown.empty()) throw InputError("The " + name + " is empty.");
-  const std::string quoted = "'" + Echo(shown) + "'";
+  const std::string_view shown =
+      first == std::string_view::npos ? std::string_view()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  // The sentences are built only when one is needed: a batch reads every
+  // cell through here.
+  const auto refuse = [&](std::string_view why) {
+    return InputError("The " + std::string(what) + " '" + Echo(shown) + "' " + std::string(why));
+  };
+  if (shown.empty()) throw InputError("The " + std::string(what) + " is empty.");
   const char* begin = shown.data();
   const char* end = shown.data() + shown.size();
   // from_chars takes no '+'; one is skipped, but not before a second sign.
@@ -46,19 +49,19 @@ Real ParseRealAs(std::string_view text, std::string_view what) {
   Real value = 0;
   const auto result = std::from_chars(begin, end, value);
   if (result.ec == std::errc::result_out_of_range) {
-    throw InputError("The " + name + " " + quoted + " is outside the range of double numbers.");
+    throw refuse("is outside the range of double numbers.");
   }
   if (result.ec != std::errc() || result.ptr != end || std::isnan(value)) {
     // "0,05" is most likely a decimal comma: say so.
-    std::string withPoints = shown;
+    std::string withPoints(shown);
     std::replace(withPoints.begin(), withPoints.end(), ',', '.');
     Real ignored = 0;
     const auto again =
         std::from_chars(withPoints.data(), withPoints.data() + withPoints.size(), ignored);
     const bool commaForPoint = withPoints != shown && again.ec == std::errc() &&
                                again.ptr == withPoints.data() + withPoints.size();
-    throw InputError("The " + name + " " + quoted + " is not a number" +
-                     (commaForPoint ? "; use '.' as the decimal separator." : "."));
+    throw refuse(commaForPoint ? "is not a number; use '.' as the decimal separator."
+                               : "is not a number.");
   }
   return value;
 }

@@ -291,9 +291,10 @@ Sums NodeSums(double s, double r, double d, double n) {
 
 // Nodes whose product weight is below this are skipped (about a third of
 // each tensor, its corners): each pair of integrands is at most 2 (Pc,
-// 1 − Pc) or 0.8n (the slope), so the dropped part is below 1e−18 n, far
-// under the rounding of the values these rules serve (Pc ≥ 1/K, 1 − Pc
-// above 1e−3 for the small K and d' ≤ 7 they are used for).
+// 1 − Pc) or 0.8n (the slope), so the dropped part is below 1e−18 n.
+// Against the smallest 1 − Pc these rules serve (4e−5 at K = 3, d' = 10)
+// that bound is 5e−14 relative, and the integrands at the corners lie far
+// below it: the sums agree with the panels within 5e−14 up to d' = 10.
 constexpr double kNegligibleWeight = 1e-22;
 
 Sums RotatedSums(const TensorRule& rule, double d, double n) {

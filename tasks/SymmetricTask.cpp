@@ -6,8 +6,12 @@
 //   - on the excess in u = log d': near 0 the excess grows like d'², so
 //     log(Pc − p_g) is close to linear in u and Newton needs a few steps
 //     from u = 0 down to the d' ≈ 1e−9 of a Pc one ulp above p_g;
-//   - on the error rate in d' itself: log(1 − Pc) is concave and falls like
-//     −d'²/c, so after one step Newton approaches the root from above.
+//   - on the error rate in v = d'²: log(1 − Pc) falls like −d'²/c plus a
+//     term in log d', close to linear in v from d' = 1 out to the underflow
+//     and convex there, so Newton from v = 1 approaches the root from below
+//     without overshooting it, in four or five evaluations for every task
+//     (in d' itself the tangent at d' = 1 is flat and the first step
+//     landed far beyond the root, which cost two or three more).
 // A bracket of the signs seen catches a step that would leave it (the loop
 // shared with m-AFC's inverse, precise/SafeguardedNewton.h).
 #include "tasks/SymmetricTask.h"
@@ -102,23 +106,24 @@ double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) con
 double SymmetricTask::Solve(double target, bool onErrorRate, std::int64_t k,
                             int maxSteps) const {
   const double logTarget = std::log(target);
-  // x is log d' on the excess, d' on the error rate; the excess rises with
+  // x is log d' on the excess, d'² on the error rate; the excess rises with
   // d', the error rate falls.
   const auto at = [&](double x) {
-    const double d = onErrorRate ? x : std::exp(x);
+    const double d = onErrorRate ? std::sqrt(x) : std::exp(x);
     const LogTaskValue v = EvaluateLog(d, k);
     const double logValue = onErrorRate ? v.logErrorRate : v.logExcess;
     // d log(value)/dx: slope/E · d on the excess (dd'/du = d'),
-    // −slope/R on the error rate.
-    const double dg = onErrorRate ? -std::exp(v.logSlope - logValue)
+    // −slope/R / 2d' on the error rate (dd'/dv = 1/2d').
+    const double dg = onErrorRate ? -std::exp(v.logSlope - logValue) / (2 * d)
                                   : std::exp(v.logSlope - logValue) * d;
     return precise::NewtonPoint{logValue - logTarget, dg};
   };
   const std::optional<double> root =
-      onErrorRate ? precise::SafeguardedNewton(at, 1.0, 0.0, kFarDPrime, false, maxSteps)
+      onErrorRate ? precise::SafeguardedNewton(at, 1.0, 0.0, kFarDPrime * kFarDPrime, false,
+                                               maxSteps)
                   : precise::SafeguardedNewton(at, 0.0, std::log(1e-300), std::log(kFarDPrime),
                                                true, maxSteps);
-  if (root) return onErrorRate ? *root : std::exp(*root);
+  if (root) return onErrorRate ? std::sqrt(*root) : std::exp(*root);
   throw DomainError("The inverse of the task " + std::string(Name()) +
                     " did not converge for " +
                     (onErrorRate ? "the error rate " : "the excess over guessing ") +

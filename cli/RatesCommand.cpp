@@ -3,21 +3,25 @@
 // as lists (--hits 0.8,0.9 --false-alarms 0.2; a single value pairs with
 // every value of the other list) or as a CSV/TSV table with the columns hits
 // and false_alarms (and task, to choose each row's model), read by the table
-// module.  Every pair gives a row `task hits false_alarms dprime criterion`;
-// one that fails keeps its row with the results empty and its sentence on
-// stderr (and in an error column of CSV/TSV).
+// module, and streamed.  Every pair gives a row `task hits false_alarms
+// dprime criterion`; one that fails keeps its row with the results empty and
+// its sentence on stderr (and in an error column of CSV/TSV).
 #include "cli/RatesCommand.h"
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "cli/BatchInput.h"
 #include "cli/Choice.h"
-#include "cli/ParallelFor.h"
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
+#include "cli/RowWriter.h"
+#include "parallel/Parallel.h"
+#include "parallel/RowPipeline.h"
 #include "cli/UsageError.h"
 #include "table/Table.h"
 #include "tasks/Rates.h"
@@ -64,8 +68,58 @@ Row ComputeRow(const RatesRow& row, int digits, std::string& error) {
   return cells;
 }
 
+// One pair's result: its cells and its sentence.
+struct RatesResult {
+  Row cells;
+  std::string error;
+};
+
+// Rows of rates as `read` gives them, computed on `jobs` threads and written
+// in input order as they are done (aligned text waits only for the block of
+// rows that sets its column widths).  `where` names the file the rates come
+// from (empty: the command line).
+int WriteRates(const std::function<bool(RatesRow&)>& read,
+               const std::function<bool()>& readyWithoutWaiting, unsigned jobs,
+               const std::string& where, const RatesArguments& args, const Io& io) {
+  const bool errorColumn = args.format != OutputFormat::Text;
+  Row header = kRatesHeader;
+  if (errorColumn) header.push_back(kErrorColumn);
+  RowWriter writer(io.out, args.format, header);
+  int status = kExitOk;
+  mafc::parallel::RowPipeline<RatesRow, RatesResult> pipeline;
+  pipeline.read = read;
+  pipeline.readyWithoutWaiting = readyWithoutWaiting;
+  pipeline.convert = [&](const RatesRow& row, RatesResult& result) {
+    result.cells = ComputeRow(row, args.digits, result.error);
+  };
+  pipeline.write = [&](const RatesRow& row, RatesResult& result) {
+    if (errorColumn) {
+      result.cells.resize(kRatesHeader.size());
+      result.cells.push_back(result.error);
+    }
+    writer.Write(std::move(result.cells));
+    if (!result.error.empty()) {
+      status = kExitSomeFailed;
+      io.err << "mafc: ";
+      if (!where.empty()) io.err << where << ", line " << row.line << ": ";
+      io.err << result.error << '\n';
+    }
+    return static_cast<bool>(io.out);
+  };
+  pipeline.flush = [&] { io.out.flush(); };
+  try {
+    mafc::parallel::RunRowPipeline(pipeline, {.jobs = jobs});
+  } catch (...) {
+    // The rows read before an input error are answered all the same.
+    writer.Finish();
+    throw;
+  }
+  writer.Finish();
+  return status;
+}
+
 // The rows of the command line's lists: equal lengths, or one value for all.
-std::vector<RatesRow> ListedRows(const RatesArguments& args) {
+int ListedRates(const RatesArguments& args, const Io& io) {
   const std::size_t h = args.hits.size(), f = args.falseAlarms.size();
   if (h == 0 || f == 0) {
     throw UsageError("Give the rates with both --hits and --false-alarms, or a table with --input.");
@@ -74,16 +128,22 @@ std::vector<RatesRow> ListedRows(const RatesArguments& args) {
     throw UsageError("--hits has " + std::to_string(h) + " values and --false-alarms " +
                      std::to_string(f) + "; give as many of each, or one of either.");
   }
-  std::vector<RatesRow> rows;
-  for (std::size_t i = 0; i < std::max(h, f); ++i) {
-    rows.push_back({args.task, args.hits[h == 1 ? 0 : i], args.falseAlarms[f == 1 ? 0 : i], {}, 0});
-  }
-  return rows;
+  std::size_t next = 0;
+  const auto read = [&](RatesRow& row) {
+    if (next == std::max(h, f)) return false;
+    row = {args.task, args.hits[h == 1 ? 0 : next], args.falseAlarms[f == 1 ? 0 : next], {}, 0};
+    ++next;
+    return true;
+  };
+  // Every model is closed form or a one-dimensional root: a list typed on
+  // the command line is done on this thread.
+  return WriteRates(read, {}, 1, {}, args, io);
 }
 
-// The rows of a table: hits and false_alarms, and task unless --task gives it.
-std::vector<RatesRow> TableRows(const std::optional<std::string>& task, std::istream& in,
-                                const std::string& source) {
+// The rows of a table, streamed: hits and false_alarms, and task unless
+// --task gives it.
+int TableRates(const std::optional<std::string>& task, std::istream& in,
+               const std::string& source, const RatesArguments& args, const Io& io) {
   LineReader lines(in);
   const Sniffed sniffed = Sniff(lines, {"task", "hits", "false_alarms"}, source, "a table");
   const TableColumns columns{
@@ -97,64 +157,39 @@ std::vector<RatesRow> TableRows(const std::optional<std::string>& task, std::ist
   if (!taskColumn && !task) {
     throw UsageError(source + " has no task column: give the model with --task.");
   }
-  std::vector<RatesRow> rows;
   Record record;
-  while (ReadRecord(lines, sniffed.delimiter, record)) {
-    const RowShape shape(layout, record);
-    if (shape.blank) continue;
-    rows.push_back({taskColumn ? Trimmed(shape.Cell(taskColumn)) : *task,
-                    Trimmed(shape.Cell(layout.Find("hits"))),
-                    Trimmed(shape.Cell(layout.Find("false_alarms"))), shape.error, record.line});
-  }
-  return rows;
+  const auto read = [&](RatesRow& row) {
+    while (ReadRecord(lines, sniffed.delimiter, record)) {
+      const RowShape shape(layout, record);
+      if (shape.blank) continue;
+      row = {taskColumn ? Trimmed(shape.Cell(taskColumn)) : *task,
+             Trimmed(shape.Cell(layout.Find("hits"))),
+             Trimmed(shape.Cell(layout.Find("false_alarms"))), shape.error, record.line};
+      return true;
+    }
+    return false;
+  };
+  return WriteRates(read, [&] { return lines.Buffered(); }, mafc::parallel::DefaultJobs(), source,
+                    args, io);
 }
 
 int RunRates(const CLI::App& command, const RatesArguments& args, const Io& io) {
   const std::optional<std::string> task =
       command.count("--task") > 0 ? std::optional<std::string>(args.task) : std::nullopt;
-  const OutputFormat format = args.format;
-  std::vector<RatesRow> rows;
-  std::string where;
-  if (command.count("--input") > 0) {
-    if (!args.hits.empty() || !args.falseAlarms.empty()) {
-      throw UsageError("Give the rates with --hits and --false-alarms or --input, not both.");
-    }
-    BatchInput input = OpenInput(args.input, io, "mafc: reading a table of rates from the "
-                                                 "terminal; end with Ctrl-D.\n");
-    try {
-      rows = TableRows(task, *input.in, input.name);
-    } catch (const ReadError& e) {
-      throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
-    }
-    where = input.name;
-  } else {
+  if (command.count("--input") == 0) {
     if (!task) throw UsageError("Give the model with --task.");
-    rows = ListedRows(args);
+    return ListedRates(args, io);
   }
-
-  std::vector<Row> out(rows.size());
-  std::vector<std::string> errors(rows.size());
-  // Every model is closed form or a one-dimensional root: no progress bar.
-  ParallelFor(rows.size(), DefaultJobs(),
-              [&](std::size_t i) { out[i] = ComputeRow(rows[i], args.digits, errors[i]); },
-              nullptr);
-  Row header = kRatesHeader;
-  const bool errorColumn = format != OutputFormat::Text;
-  if (errorColumn) header.push_back(kErrorColumn);
-  int status = kExitOk;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    if (errorColumn) {
-      out[i].resize(kRatesHeader.size());
-      out[i].push_back(errors[i]);
-    }
-    if (errors[i].empty()) continue;
-    status = kExitSomeFailed;
-    io.err << "mafc: ";
-    if (!where.empty()) io.err << where << ", line " << rows[i].line << ": ";
-    io.err << errors[i] << '\n';
+  if (!args.hits.empty() || !args.falseAlarms.empty()) {
+    throw UsageError("Give the rates with --hits and --false-alarms or --input, not both.");
   }
-  WriteRows(io.out, format, header, out);
-  return status;
+  BatchInput input = OpenInput(args.input, io, "mafc: reading a table of rates from the "
+                                               "terminal; end with Ctrl-D.\n");
+  try {
+    return TableRates(task, *input.in, input.name, args, io);
+  } catch (const ReadError& e) {
+    throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
+  }
 }
 
 }  // namespace

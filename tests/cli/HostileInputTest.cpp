@@ -138,9 +138,8 @@ TEST(OverlongLine, EndsTheRunNamingTheLine) {
       {{"estimate", "-k", "2"}, "7/10\n" + huge + "\n", "0.74161", "line 2 "},
       {{"estimate", "-k", "2", "--input", "-"}, "correct,trials\n7,10\n" + huge, "0.74161",
        "line 3 "},
-      // rates reads its whole table before it writes
-      {{"rates", "--task", "yes-no", "--input", "-"}, "hits,false_alarms\n0.8,0.2\n" + huge, "",
-       "line 3 "},
+      {{"rates", "--task", "yes-no", "--input", "-"}, "hits,false_alarms\n0.8,0.2\n" + huge,
+       "1.6832", "line 3 "},
       {{"plot", "-k", "2", "--data", "-", "-o", testing::TempDir() + "overlong.svg"}, "correct,trials\n7,10\n" + huge, "",
        "line 3 "},
   };

@@ -529,11 +529,13 @@ try {
   // Served by a static server: the same page, requests only to that server.
   const folderPath = path.dirname(pagePath);
   const served = [];
+  let withheld = null;  // a file the server answers with 404
   const server = http.createServer((req, res) => {
     const name = path.basename(new URL(req.url, "http://x").pathname) || "index.html";
     served.push(name);
     let body;
     try {
+      if (name === withheld) throw new Error("withheld");
       body = readFileSync(path.join(folderPath, name));
     } catch {
       res.writeHead(404);
@@ -552,8 +554,22 @@ try {
   await searchDone(overHttp.page);
   assert.equal(await text(overHttp.page, "pow-needed"), cliRow("power", "-k", "3", "--dprime", "1", "--power", "0.9").trials);
   overHttp.check();
-  server.close();
   console.log("ok - served over HTTP");
+
+  // Without its second file the page keeps its conversions and says why the
+  // counts and the power stay empty.
+  withheld = "mafc-engine-wasm.js";
+  const partial = await browser.newPage();
+  await partial.goto(origin + "index.html");
+  await partial.waitForFunction(() => page.statisticsFailed);
+  for (const id of ["counts-unavailable", "power-unavailable"]) {
+    assert.match(await text(partial, id), /mafc-engine-wasm\.js could not be loaded/);
+  }
+  assert.equal(await text(partial, "est-dprime"), "—");
+  await conversions(partial);
+  await partial.close();
+  server.close();
+  console.log("ok - without the statistics module");
 } catch (e) {
   failed = true;
   console.error(e);

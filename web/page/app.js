@@ -10,6 +10,7 @@
 const page = {
   engine: null, // the conversions' module: the conversions, the figure's curve, the number writer
   statistics: null, // the full module, once loaded: the counts and the power
+  statisticsFailed: false, // its script or its bytes could not be loaded
   worker: null, // null until started, false where workers cannot be made
   tasks: [],
   language: "en",
@@ -286,7 +287,15 @@ function showKFields() {
   for (const field of document.querySelectorAll(".k-field")) field.hidden = !t.hasK;
 }
 
+// The sections that need the full module say so when it could not be loaded.
+function showStatisticsState() {
+  for (const element of document.querySelectorAll(".statistics-unavailable")) {
+    element.textContent = page.statisticsFailed ? label("statisticsMissing") : "";
+  }
+}
+
 function updateAll() {
+  showStatisticsState();
   showKFields();
   digits();
   updatePc();
@@ -354,9 +363,24 @@ performance.mark("mafc-scripts-loaded");
 function loadStatistics() {
   const script = document.createElement("script");
   script.src = "mafc-engine-wasm.js";
+  // A page copied without its second file, or one whose bytes are damaged,
+  // keeps its conversions and says why the other sections stay empty.
+  const fail = () => {
+    page.statisticsFailed = true;
+    page.worker = false;
+    showStatisticsState();
+  };
+  script.onerror = fail;
   script.onload = async () => {
-    const module = await WebAssembly.compile(await MAFC_ENGINE_WASM);
-    page.statistics = await instantiateEngine(createMafcEngine, module);
+    let module;
+    try {
+      module = await WebAssembly.compile(await MAFC_ENGINE_WASM);
+      page.statistics = await instantiateEngine(createMafcEngine, module);
+    } catch (e) {
+      console.error(e);
+      fail();
+      return;
+    }
     updateEstimate();
     updatePower();
     updateTrials();

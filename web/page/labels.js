@@ -58,6 +58,8 @@ const LABELS = {
     statisticScore: "Score",
     statisticWald: "Wald",
     powerHeading: "Power and number of trials",
+    statisticsMissing:
+      "The statistics module mafc-engine-wasm.js could not be loaded: keep it in the same folder as index.html. The conversions above work without it.",
     alpha: "Significance level α",
     trialsForPower: "Trials",
     targetPower: "Target power",
@@ -132,6 +134,8 @@ const LABELS = {
     statisticScore: "スコア",
     statisticWald: "Wald",
     powerHeading: "検出力と試行数",
+    statisticsMissing:
+      "統計モジュール mafc-engine-wasm.js を読み込めませんでした。index.html と同じフォルダーに置いてください。上の変換はこのモジュールなしで使えます。",
     alpha: "有意水準 α",
     trialsForPower: "試行数",
     targetPower: "目標検出力",

@@ -15,6 +15,7 @@
 #include "cli/ParallelFor.h"
 #include "cli/ProgressBar.h"
 #include "cli/RowOptions.h"
+#include "parallel/Parallel.h"
 #include "parallel/RowPipeline.h"
 #include "cli/RowTally.h"
 #include "cli/TestOptions.h"
@@ -199,8 +200,14 @@ int EstimateList(const EstimateSettings& settings, const std::function<bool(List
   };
   pipeline.flush = [&] { out.flush(); };
   pipeline.progress = [&](std::size_t written) { bar.Update(written); };
+  // Counts given on the command line are a known few: threads only for
+  // more than a block of them (a count's interval takes tens of
+  // microseconds, about what a thread takes to start).
+  constexpr std::size_t kCountsPerThread = 8;
+  const unsigned jobs = total > 0 ? mafc::parallel::ThreadsFor(total, settings.jobs, kCountsPerThread)
+                                  : settings.jobs;
   try {
-    RunRowPipeline(pipeline, {.jobs = settings.jobs});
+    RunRowPipeline(pipeline, {.jobs = jobs});
   } catch (...) {
     // The rows read before an input error are answered all the same.
     writer.Finish();

@@ -8,6 +8,15 @@
 okabe_ito <- c("#0072B2", "#D55E00", "#009E73", "#CC79A7", "#E69F00", "#56B4E9",
                "#000000", "#F0E442")
 
+# The d' at which a task's curve is drawn: m-AFC over the whole axis; the
+# other tasks, whose Pc is the same at d' and -d' and whose estimates are
+# never negative, from d' = 0 on, as the command line's figure draws them.
+curve_grid <- function(task, xlim) {
+  from <- if (task == "mafc") xlim[1] else max(xlim[1], 0)
+  if (from >= xlim[2]) return(numeric(0))
+  seq(from, xlim[2], length.out = 401)
+}
+
 plot.mafc_estimate <- function(x, labels = NULL, xlim = NULL, col = NULL,
                                main = "Estimates on the Pc curves", xlab = "d'",
                                ylab = "Proportion correct Pc", legend = TRUE, ...) {
@@ -31,8 +40,8 @@ plot.mafc_estimate <- function(x, labels = NULL, xlim = NULL, col = NULL,
   col <- rep_len(if (is.null(col)) okabe_ito else col, nrow(curves))
   graphics::plot(NA, xlim = xlim, ylim = c(0, 1), xaxs = "i", main = main, xlab = xlab,
                  ylab = ylab, ...)
-  grid <- seq(xlim[1], xlim[2], length.out = 401)
   for (j in seq_len(nrow(curves))) {
+    grid <- curve_grid(curves$task[j], xlim)
     lines(grid, pc(grid, curves$k[j], curves$task[j]), col = col[j], lty = j, lwd = 2)
     # The guessing rate: Pc at d' = 0.
     abline(h = pc(0, curves$k[j], curves$task[j]), col = adjustcolor(col[j], alpha.f = 0.6),

@@ -5,7 +5,9 @@
   Draws Pc against d' for every task and K among the rows of
   \code{\link{estimate}}, each curve with its guessing rate (1/K for
   m-AFC) dotted, and each estimate as a point at its proportion correct with
-  its confidence interval as a horizontal bar.
+  its confidence interval as a horizontal bar.  m-AFC's curves span the
+  whole d' axis; those of the other tasks, whose Pc is the same at d' and
+  -d', start at d' = 0.
 }
 \usage{
 \method{plot}{mafc_estimate}(x, labels = NULL, xlim = NULL, col = NULL,

@@ -25,3 +25,10 @@ test_that("plot() draws a curve per task and K, tasks without K among them", {
   grDevices::dev.off()
   expect_gt(file.size(file), 1000)
 })
+
+test_that("the symmetric tasks' curves start at d' = 0, m-AFC's at the axis' left end", {
+  expect_equal(range(mafc:::curve_grid("mafc", c(-1, 4))), c(-1, 4))
+  expect_equal(range(mafc:::curve_grid("triangle", c(-1, 4))), c(0, 4))
+  expect_equal(range(mafc:::curve_grid("tetrad", c(0.5, 4))), c(0.5, 4))
+  expect_length(mafc:::curve_grid("duo-trio", c(-3, -1)), 0)
+})

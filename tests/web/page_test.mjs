@@ -557,12 +557,12 @@ try {
   console.log("ok - served over HTTP");
 
   // Without its second file the page keeps its conversions and says why the
-  // counts and the power stay empty.
+  // counts, the power and the figure stay empty.
   withheld = "mafc-engine-wasm.js";
   const partial = await browser.newPage();
   await partial.goto(origin + "index.html");
   await partial.waitForFunction(() => page.statisticsFailed);
-  for (const id of ["counts-unavailable", "power-unavailable"]) {
+  for (const id of ["counts-unavailable", "power-unavailable", "figure-unavailable"]) {
     assert.match(await text(partial, id), /mafc-engine-wasm\.js could not be loaded/);
   }
   assert.equal(await text(partial, "est-dprime"), "—");

@@ -25,9 +25,42 @@
 
 namespace mafc::stats {
 
+// Whether a decimal text that from_chars found out of range is so close to
+// 0 that it underflows, rather than so large that it overflows: the power of
+// ten of its first significant digit, with its exponent, is negative.
+inline bool UnderflowsToZero(std::string_view text) {
+  std::size_t i = text.empty() || (text[0] != '+' && text[0] != '-') ? 0 : 1;
+  long long integerDigits = 0, leadingFractionZeros = 0;
+  bool point = false, significant = false;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '.') {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      if (!point && (significant || c != '0')) ++integerDigits;
+      if (point && !significant && c == '0') ++leadingFractionZeros;
+      significant = significant || c != '0';
+    } else {
+      break;
+    }
+  }
+  const long long lead = integerDigits > 0 ? integerDigits - 1 : -(leadingFractionZeros + 1);
+  long long exponent = 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    // Saturated: an exponent of any length decides the same way.
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000000LL);
+    if (negative) exponent = -exponent;
+  }
+  return lead + exponent < 0;
+}
+
 // The number, or InputError naming `what` and the text: empty, not a number
-// ("use '.'" when a decimal comma would have made one), or beyond `Real`'s
-// range.
+// ("use '.'" when a decimal comma would have made one), beyond `Real`'s
+// range, or so close to 0 that it would be read as 0.
 template <class Real>
 Real ParseRealAs(std::string_view text, std::string_view what) {
   // Only blanks are trimmed: a tab makes the text invalid and stays visible
@@ -49,7 +82,9 @@ Real ParseRealAs(std::string_view text, std::string_view what) {
   Real value = 0;
   const auto result = std::from_chars(begin, end, value);
   if (result.ec == std::errc::result_out_of_range) {
-    throw refuse("is outside the range of double numbers.");
+    throw refuse(UnderflowsToZero(std::string_view(begin, end - begin))
+                     ? "is closer to 0 than the smallest positive double (about 4.9e-324)."
+                     : "is outside the range of double numbers.");
   }
   if (result.ec != std::errc() || result.ptr != end || std::isnan(value)) {
     // "0,05" is most likely a decimal comma: say so.

@@ -60,6 +60,8 @@ TEST(InputError, EachBadInputSaysWhatIsWrong) {
       {"real text two signs", [] { ParseReal("+-1", "d'"); }, "The d' '+-1' is not a number."},
       {"real text huge", [] { ParseReal("1e999", "d'"); },
        "The d' '1e999' is outside the range of double numbers."},
+      {"real text tiny", [] { ParseReal("-1e-400", "d'"); },
+       "The d' '-1e-400' is closer to 0 than the smallest positive double (about 4.9e-324)."},
       {"Pd of a Pc above 1", [] { DiscriminatingProportion(3, 1.5); },
        "Pc 1.5 is not between 0 and 1."},
       {"Pd with K of 1", [] { DiscriminatingProportion(1, 0.5); },
@@ -117,6 +119,33 @@ TEST(DiscriminatingProportion, IsZeroAtChanceAndOneAtPerfect) {
                         {4, 0.0, -1.0 / 3.0}, {2, 0.75, 0.5}, {5, 0.6, 0.5}};
   for (const Case& c : cases) {
     EXPECT_NEAR(DiscriminatingProportion(c.k, c.pc), c.pd, 1e-16) << c.k << " " << c.pc;
+  }
+}
+
+// A number beyond the doubles is told apart by where its first significant
+// digit lies, whatever the length of its mantissa and exponent.
+TEST(RealText, TellsTooLargeFromTooNearZero) {
+  const std::string tooLarge = "is outside the range of double numbers.";
+  const std::string tooNearZero =
+      "is closer to 0 than the smallest positive double (about 4.9e-324).";
+  const std::pair<std::string, std::string> cases[] = {
+      {std::string(400, '9'), tooLarge},
+      {"-" + std::string(400, '9') + ".5", tooLarge},
+      {"1" + std::string(400, '0') + "e-80", tooLarge},
+      {"0.001e+99999999999999999999999", tooLarge},
+      {"0." + std::string(400, '0') + "1", tooNearZero},
+      {"-0.00" + std::string(30, '0') + "7e-300", tooNearZero},
+      {"12e-99999999999999999999999", tooNearZero},
+      {"+1E-330", tooNearZero},
+  };
+  for (const auto& [text, why] : cases) {
+    try {
+      ParseReal(text, "d'");
+      ADD_FAILURE() << text << " was read";
+    } catch (const InputError& e) {
+      const std::string message = e.what();
+      EXPECT_TRUE(message.ends_with(why)) << message;
+    }
   }
 }
 

@@ -268,7 +268,7 @@ async function badInput(page, language) {
     { task: "match-to-sample", field: "pc-k", value: "501", good: "2", result: "pc-result", sentence: "K must be an integer from 2 to 500 for the task match-to-sample; got 501." },
     { field: "dp-value", value: "1.5", good: "0.9", result: "dp-result", sentence: cliError("dprime", "-k", "2", "1.5") },
     { field: "dp-value", value: "0", good: "0.9", result: "dp-result", sentence: cliError("dprime", "-k", "2", "0") },
-    { field: "dp-value", value: "1e-400", good: "0.9", result: "dp-result", sentence: "The Pc value '1e-400' is outside the range of double numbers." },
+    { field: "dp-value", value: "1e-400", good: "0.9", result: "dp-result", sentence: "The Pc value '1e-400' is closer to 0 than the smallest positive double (about 4.9e-324).", ja: "Pc の値「1e-400」は正の最小の倍精度数 (約 4.9e-324) よりも 0 に近い値です。" },
     { task: "triangle", field: "dp-value", value: "0.3", good: "0.9", result: "dp-result", sentence: cliError("dprime", "--task", "triangle", "0.3"), ja: "Pc 0.3 は課題 triangle の当て推量の正答率 1/3 以下なので、正の d' がありません。" },
     { field: "pow-dprime", value: "abc", good: "1", result: "pow-pc", sentence: cliError("power", "-k", "3", "--dprime", "abc", "--trials", "3").replace(/^--dprime: /, "") },
     { field: "est-correct", value: "70", good: "41", result: "est-ci", sentence: cliError("estimate", "-k", "3", "70/60"), ja: "60 試行中 70 正答：正答数は試行数を超えられません。" },

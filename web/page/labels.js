@@ -192,6 +192,7 @@ const NAMES = {
 const SENTENCES = [
   [/^The (.+) is empty\.$/, "[1]が空です。"],
   [/^The (.+) '(.*)' is outside the range of double numbers\.$/, "[1]「{2}」は倍精度数の範囲外です。"],
+  [/^The (.+) '(.*)' is closer to 0 than the smallest positive double \(about 4\.9e-324\)\.$/, "[1]「{2}」は正の最小の倍精度数 (約 4.9e-324) よりも 0 に近い値です。"],
   [/^The (.+) '(.*)' is not a number; use '\.' as the decimal separator\.$/, "[1]「{2}」は数ではありません。小数点には「.」を使ってください。"],
   [/^The (.+) '(.*)' is not a number\.$/, "[1]「{2}」は数ではありません。"],
   [/^(.+) is missing\.$/, "[1]が入力されていません。"],

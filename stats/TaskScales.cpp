@@ -29,9 +29,11 @@ auto OnTask(F&& f) {
 
 SuccessProbability GuessingProbability(const Task& task, KOption k) {
   const double pg = OnTask([&] { return task.GuessingRate(k); });
-  // 1/p_g is m up to the rounding of 1/m, far below 1/2 for every K held.
-  const auto m = static_cast<double>(std::llround(1.0 / pg));
-  return {1.0 / m, (m - 1.0) / m};
+  // 1/p_g is m up to the rounding of 1/m, far below 1/2 for every K held;
+  // the binomial's p and q are then formed from m in long double, as for
+  // the chance test, not rounded to doubles first (which moved p-values in
+  // the far tail by up to 1e−12).
+  return ChanceProbability(std::llround(1.0 / pg));
 }
 
 bool HasDPrimeBelowGuessing(const Task& task, KOption k) {

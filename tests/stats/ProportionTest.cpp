@@ -6,6 +6,7 @@
 
 #include "Reference.h"
 #include "precise/Precise.h"
+#include "stats/Estimate.h"
 #include "stats/Proportion.h"
 
 namespace {
@@ -103,6 +104,10 @@ TEST(ChancePValue, KeepsTwelveDigitsUpToTheCountCap) {
     SCOPED_TRACE("K = " + std::to_string(c.k) + ", " + std::to_string(c.correct) + "/" +
                  std::to_string(c.trials));
     EXPECT_NEAR(mafc::stats::ChancePValue(c.k, c.correct, c.trials), c.p, 1e-12 * c.p);
+    // The estimate's p_chance takes the guessing rate from the task: the same
+    // digits (a guessing rate rounded to a double moved these by 1e−11).
+    EXPECT_NEAR(mafc::stats::EstimateFromCounts(c.k, c.correct, c.trials).pChance, c.p,
+                1e-12 * c.p);
   }
 }
 

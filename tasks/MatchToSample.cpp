@@ -27,9 +27,9 @@
 // integrated, the other is 1 minus it.  Where the answer is wrong the mass
 // sits near s = d'/3, r = d'/2 (a foil at 5d'/6 and t = −d'/6: exponent
 // d'²/12 as for ABX, with curvature 3 in s), so s runs over
-// [min(−9, d'/3 − 8), max(9, d'/3 + 8)] and r up to |s| + 12, beyond which
-// every integrand is below e^−40 of its peak; the error and slope integrands
-// are scaled by e^(d'²/12) so that their tails do not underflow.
+// [min(−9, d'/3 − 8), max(9, d'/3 + 8)] and r up to RUpper(s) below; the
+// error and slope integrands are scaled by e^(d'²/12) so that their tails do
+// not underflow.
 //
 // Two ways to sum these, the first tried first:
 //   - Gauss–Hermite rules in the rotated frame a = (s + t)/√2,
@@ -101,6 +101,16 @@ Node At(double s, double r, double d, double n) {
           logG, Log1mExp(n * logG), LogNormalPdf(a)};
 }
 
+// The end of the range of r at s.  Every integrand is at most
+// φ(s)·(φ(s + r) + φ(s − r)) times factors up to 1 (n·φ for the slope), and
+// beyond r = |s| + √(144 + d'²/6 − s²) that bound is below e^−(72 + d'²/12),
+// e^−72 of the error's mass, whatever Φ(s + r − d') is (it tends to 1 there).
+// A fixed |s| + 12 cut the error where the foil's tail saturates: at d' = 40
+// the region beyond it held 3e−9 of 1 − Pc.
+double RUpper(double s, double d) {
+  return std::fabs(s) + std::sqrt(std::max(144.0, 144.0 + d * d / 6.0 - s * s));
+}
+
 enum class Integral { kCorrect, kError, kSlope };
 
 // The integral over s and r, scaled by e^shift.
@@ -126,7 +136,7 @@ double Integrate2D(Integral which, double d, double n, double shift) {
       }
       return 0.0;
     };
-    const Quadrature q = IntegrateWithError(f, 0.0, std::fabs(s) + 12.0);
+    const Quadrature q = IntegrateWithError(f, 0.0, RUpper(s, d));
     worstInnerError = std::max(worstInnerError, q.error);
     return q.value;
   };
@@ -181,9 +191,10 @@ struct Sums {
 // the 20-point sum with a wide margin.
 constexpr double kPanel = 3.0;
 
-// s over the same range as the adaptive rule; r over |s| ± 12, outside which
-// φ(s ± r) has fallen below e^−72 of its peak (the other factors are at
-// most 1, or e^(d'²/12) against an error mass of the same order).
+// s over the same range as the adaptive rule; r from |s| − 12, below which
+// φ(s − r) < e^−72 and the foil's chance Φ(s + r − d') of falling inside
+// keeps the error's integrand below e^−86 of its mass (the largest along
+// r = |s| − 12 is e^−(72 + (d' + 12)²/10)), up to RUpper(s).
 Sums TensorSums(const Rule& rule, double d, double n, double shift) {
   const double sLo = std::min(-9.0, d / 3 - 8.0), sHi = std::max(9.0, d / 3 + 8.0);
   const double logN = std::log(n);
@@ -194,7 +205,7 @@ Sums TensorSums(const Rule& rule, double d, double n, double shift) {
     const double sMid = sLo + (2 * i + 1) * sHalf;
     for (std::size_t a = 0; a < rule.x.size(); ++a) {
       const double s = sMid + sHalf * rule.x[a];
-      const double rLo = std::max(0.0, std::fabs(s) - 12.0), rHi = std::fabs(s) + 12.0;
+      const double rLo = std::max(0.0, std::fabs(s) - 12.0), rHi = RUpper(s, d);
       const int rPanels = static_cast<int>(std::ceil((rHi - rLo) / kPanel));
       const double rHalf = 0.5 * (rHi - rLo) / rPanels;
       Sums inner{0, 0, 0};

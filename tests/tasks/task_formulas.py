@@ -103,19 +103,24 @@ def match_to_sample(d, k, nodes=24, width=1.5):
         G(s, r) = 1 - Phi(s + r - d) + Phi(s - r - d),
 
     summed with composite Gauss-Legendre rules over s in [-10, max(10, d/3 + 8)]
-    and t in [-10, 10] split at t = s (the kink of |t - s|); Pc, 1 - Pc and the
-    slope (differentiated under the integral) from the same nodes."""
+    and t in [-T, T], T = max(10, sqrt(100 + d^2/6)), split at t = s (the kink
+    of |t - s|); Pc, 1 - Pc and the slope (differentiated under the integral)
+    from the same nodes.  Beyond T, phi(s) phi(t) is below e^-50 of the
+    error's mass e^(-d^2/12) whatever the foils do (at large d' the error's
+    integrand reaches out to t = -T, where a foil's chance of falling inside
+    tends to 1)."""
     n = k - 1
     xs, ws = _legendre(nodes)
     pc = err = slope = mp.mpf(0)
     s_hi = max(mp.mpf(10), d / 3 + 8)
+    t_end = max(mp.mpf(10), mp.sqrt(100 + d * d / 6))
     for (a, b) in _pieces(mp.mpf(-10), s_hi, width):
         for x, w in zip(xs, ws):
             s = (a + b) / 2 + (b - a) / 2 * x
             ws_ = w * (b - a) / 2 * phi(s)
-            cuts = [p for p in _pieces(mp.mpf(-10), s, width) if p[1] > p[0]] + \
-                   [p for p in _pieces(s, mp.mpf(10), width) if p[1] > p[0]] if -10 < s < 10 \
-                   else _pieces(mp.mpf(-10), mp.mpf(10), width)
+            cuts = [p for p in _pieces(-t_end, s, width) if p[1] > p[0]] + \
+                   [p for p in _pieces(s, t_end, width) if p[1] > p[0]] if -t_end < s < t_end \
+                   else _pieces(-t_end, t_end, width)
             for (c, e) in cuts:
                 for y, v in zip(xs, ws):
                     t = (c + e) / 2 + (e - c) / 2 * y

@@ -135,9 +135,13 @@ int ListedRates(const RatesArguments& args, const Io& io) {
     ++next;
     return true;
   };
-  // Every model is closed form or a one-dimensional root: a list typed on
-  // the command line is done on this thread.
-  return WriteRates(read, {}, 1, {}, args, io);
+  // Every model is closed form or a root search of at most tens of
+  // microseconds: threads only for a long list.
+  constexpr std::size_t kPairsPerThread = 64;
+  return WriteRates(read, {},
+                    mafc::parallel::ThreadsFor(std::max(h, f), mafc::parallel::DefaultJobs(),
+                                               kPairsPerThread),
+                    {}, args, io);
 }
 
 // The rows of a table, streamed: hits and false_alarms, and task unless

@@ -96,7 +96,7 @@ TEST(ProportionInterval, LikelihoodRatioIsInsideTheExactOneAndNestsWithLevel) {
 }
 
 // Up to the cap of 10^7 trials, from the bulk to 30 standard deviations out
-// (values down to 1e-198): 1/K held as a double alone would move these by up
+// (values down to 6e-201): 1/K held as a double alone would move these by up
 // to 1e-12 from a million trials on, and Boost in double precision by 1e-8
 // from a few hundred million.
 TEST(ChancePValue, KeepsTwelveDigitsUpToTheCountCap) {
@@ -105,7 +105,7 @@ TEST(ChancePValue, KeepsTwelveDigitsUpToTheCountCap) {
                  std::to_string(c.trials));
     EXPECT_NEAR(mafc::stats::ChancePValue(c.k, c.correct, c.trials), c.p, 1e-12 * c.p);
     // The estimate's p_chance takes the guessing rate from the task: the same
-    // digits (a guessing rate rounded to a double moved these by 1e−11).
+    // digits (a guessing rate rounded to a double moved these by up to 4e−12).
     EXPECT_NEAR(mafc::stats::EstimateFromCounts(c.k, c.correct, c.trials).pChance, c.p,
                 1e-12 * c.p);
   }

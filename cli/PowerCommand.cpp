@@ -6,6 +6,7 @@
 
 #include "cli/Conversion.h"
 #include "cli/DecimalRange.h"
+#include "cli/ProgressBar.h"
 #include "cli/RowOptions.h"
 #include "cli/TestOptions.h"
 #include "cli/UsageError.h"
@@ -122,7 +123,10 @@ int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err
   header.insert(header.end(), columns.begin(), columns.end());
   std::vector<Row> rows;
   int status = kExitOk;
+  // A search for a small d' or a small target can take seconds per value.
+  ProgressBar bar(err, dprimes.size(), "d' values", settings.showProgress);
   for (const ListedValue& listed : dprimes) {
+    bar.Update(rows.size());
     const double dprime = ReadDouble(listed.text, "d' value");
     Row row = lead;
     row.push_back(listed.text);
@@ -141,14 +145,17 @@ int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err
       }
     } catch (const stats::InputError& e) {
       status = kExitSomeFailed;
+      bar.Clear();
       err << "mafc: " << e.what() << '\n';
     } catch (const std::exception& e) {
       status = kExitSomeFailed;
+      bar.Clear();
       err << "mafc: the power for d' = " << listed.text << " cannot be computed: " << e.what()
           << ".\n";
     }
     rows.push_back(std::move(row));
   }
+  bar.Finish();
   WriteRows(out, settings.format, header, rows);
   return status;
 }
@@ -168,6 +175,7 @@ int RunPowerCommand(const CLI::App& command, const PowerArguments& args, const I
   settings.alphaText = args.alpha;
   settings.format = args.format;
   settings.digits = args.digits;
+  settings.showProgress = io.stderrIsTerminal;
   return RunPower(settings, io.out, io.err);
 }
 

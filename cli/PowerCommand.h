@@ -27,6 +27,7 @@ struct PowerSettings {
   std::string alphaText = "0.05";
   OutputFormat format = OutputFormat::Text;
   int digits = 5;
+  bool showProgress = false;  // a bar over the d' values (stderr is a terminal)
 };
 
 // One row per d'.  A d' whose row fails (a target no N up to 10^7 reaches)

@@ -19,10 +19,12 @@
 #include "cli/Choice.h"
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
+#include "stats/Checks.h"
 #include "cli/RowWriter.h"
 #include "parallel/Parallel.h"
 #include "parallel/RowPipeline.h"
 #include "cli/UsageError.h"
+#include "table/InputText.h"
 #include "table/Table.h"
 #include "tasks/Rates.h"
 
@@ -50,11 +52,13 @@ const std::vector<std::string> kRatesHeader{"task", "hits", "false_alarms", "dpr
 
 // d' and the criterion of one row, or its sentence.
 Row ComputeRow(const RatesRow& row, int digits, std::string& error) {
-  Row cells{row.task, row.hits, row.falseAlarms};
+  // The cells as given, with control characters escaped and overlong ones
+  // cut, as every echoed input is: an aligned table goes to a terminal.
+  Row cells{Echo(row.task), Echo(row.hits), Echo(row.falseAlarms)};
   error = row.error;
   if (!error.empty()) return cells;
   try {
-    const mafc::tasks::RatesModel& model = mafc::tasks::FindRatesModel(Trimmed(row.task));
+    const mafc::tasks::RatesModel& model = mafc::stats::RatesModelNamed(Trimmed(row.task));
     const double h = ReadDouble(row.hits, "hit rate");
     const double f = ReadDouble(row.falseAlarms, "false-alarm rate");
     const mafc::tasks::RatesResult r = model.fromRates(h, f);
@@ -210,7 +214,7 @@ RegisteredCommand AddRatesCommand(CLI::App& app) {
   WithChoices(command->add_option("-t,--task", args->task, "The model of the rates")->type_name("TASK"),
               models, [](const std::string& name) -> std::string {
                 try {
-                  mafc::tasks::FindRatesModel(name);
+                  mafc::stats::RatesModelNamed(name);
                   return {};
                 } catch (const std::exception& e) {
                   return e.what();

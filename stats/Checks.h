@@ -9,6 +9,7 @@
 
 namespace mafc::tasks {
 class Task;
+struct RatesModel;
 }
 
 namespace mafc::stats {
@@ -70,6 +71,8 @@ std::int64_t CountFromReal(double value, std::string_view what);
 // from a file and hold anything, is an InputError listing the tasks, with the
 // name shown as Echo shows it.
 const tasks::Task& TaskNamed(std::string_view name);
+// The rates model of that name (tasks::FindRatesModel), refused the same way.
+const tasks::RatesModel& RatesModelNamed(std::string_view name);
 
 // The shortest text that reads back as `value` ("0.95", "1e-05", "inf").
 std::string ShortestText(double value);

@@ -118,8 +118,8 @@ py::tuple Rates(py::handle hits, py::handle falseAlarms, const std::string& task
                 const std::string& errors, const py::object& threads) {
   const mafc::tasks::RatesModel* model = nullptr;
   try {
-    model = &mafc::tasks::FindRatesModel(task);
-  } catch (const mafc::tasks::DomainError& e) {
+    model = &mafc::stats::RatesModelNamed(task);
+  } catch (const mafc::stats::InputError& e) {
     throw py::value_error(e.what());
   }
   const CallOptions options{ParseErrors(errors), ParseThreads(threads)};

@@ -234,6 +234,21 @@ TEST(Rates, ARateOf0Or1IsAnErrorNamingTheRate) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3) << run.out;
 }
 
+// A cell that is no rate comes back escaped, in every format, with the
+// sentence: raw escape sequences would reach the terminal.
+TEST(Rates, EchoesHostileCellsEscaped) {
+  const std::string table = "task,hits,false_alarms\nyes-no,\x1b[31m,0.2\n\x01x,0.8,0.2\n";
+  for (const char* format : {"text", "csv"}) {
+    const MafcRun run = RunMafc({"rates", "--input", "-", "--format", format}, table);
+    EXPECT_EQ(run.status, 1) << format;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos) << format << run.out;
+    EXPECT_EQ(run.out.find('\x01'), std::string::npos) << format << run.out;
+    EXPECT_NE(run.out.find("\\x1b[31m"), std::string::npos) << format << run.out;
+    EXPECT_NE(run.err.find("The hit rate '\\x1b[31m' is not a number."), std::string::npos)
+        << run.err;
+  }
+}
+
 TEST(Rates, ReadsATableWithATaskColumn) {
   const MafcRun run = RunMafc({"rates", "--input", "-", "--format", "tsv", "--digits", "17"},
                               "task\thits\tfalse_alarms\nyes-no\t0.8\t0.2\n2afc\t0.8\t0.2\n");

@@ -7,7 +7,7 @@
 #include "cli/ConversionArguments.h"
 #include "cli/HelpTexts.h"
 #include "cli/Table.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 
 namespace MafcCli {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 int RunTable(const CLI::App& command, const ConversionArguments& args, const Io& io) {
   const bool fromPc = command.count("--pc") > 0;
   if (!fromPc && command.count("--dprime") == 0) {
-    throw UsageError("Give the rows with --pc (a table of d') or --dprime (a table of Pc).");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give the rows with --pc (a table of d') or --dprime (a table of Pc).");
   }
   TableSettings settings;
   settings.direction = fromPc ? Direction::ToDPrime : Direction::ToPc;
@@ -25,7 +25,7 @@ int RunTable(const CLI::App& command, const ConversionArguments& args, const Io&
   if (command.count("-k") > 0) settings.kList = args.k;
   settings.valueList = fromPc ? args.pcList : args.dprimeList;
   if (args.csv && command.count("--format") > 0 && args.format != OutputFormat::Csv) {
-    throw UsageError("--csv is --format csv; give one of them.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "--csv is --format csv; give one of them.");
   }
   settings.format = args.csv ? OutputFormat::Csv : args.format;
   settings.digits = ConversionDigits(command, settings.model,

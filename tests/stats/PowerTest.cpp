@@ -148,8 +148,12 @@ TEST(SampleSize, PowerEqualToTheTargetReachesItForBothAnswers) {
   EXPECT_EQ(r.stableTrials, 13);
   for (std::int64_t n = 9; n <= 130; ++n) {
     const double power = PowerForTrials(abx, std::nullopt, 0.0, n, 0.1, test).power;
-    if (n >= 13) EXPECT_GE(power, 0.5) << n;
-    if (n % 2 == 1 && n <= 17) EXPECT_EQ(power, 0.5) << n;
+    if (n >= 13) {
+      EXPECT_GE(power, 0.5) << n;
+    }
+    if (n % 2 == 1 && n <= 17) {
+      EXPECT_EQ(power, 0.5) << n;
+    }
   }
   EXPECT_LT(PowerForTrials(abx, std::nullopt, 0.0, 12, 0.1, test).power, 0.5);
 }

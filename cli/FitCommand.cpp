@@ -125,18 +125,20 @@ std::string FitFooter() {
       "            lr_separate_P (--test-separate P,...): shared against separate\n"
       "  fitted      the input rows, every column as read, then unit and\n" +
       FieldHelp(mafc::records::kFittedRowRecord) + "\n"
-      "Examples:\n"
-      "  mafc fit --input observer.csv --estimate-lapse --threshold-pc 0.75\n"
-      "  mafc fit --input lab.csv --separate alpha,beta --estimate-lapse --test-lapse\n"
-      "  mafc fit --input lab.csv --by task --test-separate alpha,beta --table tests --format csv\n"
 #ifdef MAFC_HAVE_PLOT
-      "  mafc fit --input observer.csv --estimate-lapse --threshold-pc 0.75 --plot fit.png\n"
-      "\n"
       "--plot draws Pc against the stimulus (a logarithmic axis for x, a linear one\n"
       "for log10 x or ln x): each row's C/N with its exact (Clopper-Pearson)\n"
       "interval at --level, the fitted curve of each unit, task and K, each task's\n"
       "guessing rate dashed, the upper asymptote a lapse leaves dotted, and the\n"
-      "thresholds as triangles along the foot with their profile intervals."
+      "thresholds as triangles along the foot with their profile intervals.\n"
+      "\n"
+#endif
+      "Examples:\n"
+      "  mafc fit --input observer.csv --estimate-lapse --threshold-pc 0.75\n"
+      "  mafc fit --input lab.csv --separate alpha,beta --estimate-lapse --test-lapse\n"
+      "  mafc fit --input lab.csv --by task --test-separate alpha,beta --table tests --format csv"
+#ifdef MAFC_HAVE_PLOT
+      "\n  mafc fit --input observer.csv --estimate-lapse --threshold-pc 0.75 --plot fit.png"
 #endif
       ;
 }

@@ -90,17 +90,19 @@ std::string ReplicatedFooter() {
          "\n" +
          kTestHelp +
          "\n"
+#ifdef MAFC_HAVE_PLOT
+         "--plot draws each assessor's C/N with its exact (Clopper-Pearson) interval\n"
+         "at --level, the fitted mean Pc as a line with its profile-likelihood\n"
+         "interval as a band, and the task's guessing rate dashed.\n"
+         "\n"
+#endif
          "Examples:\n"
          "  mafc replicated --task triangle 4/4 1/4 2/4 3/4 0/4 1/4\n"
          "  mafc replicated --task triangle --model beta-binomial --input panel.csv\n"
          "  mafc replicated --task tetrad --test similarity --pd0 0.3 --input panel.csv\n"
-         "  mafc replicated --task duo-trio --assessors --input panel.csv --format csv\n"
-         "  mafc replicated --task triangle --input panel.csv --plot panel.png"
+         "  mafc replicated --task duo-trio --assessors --input panel.csv --format csv"
 #ifdef MAFC_HAVE_PLOT
-         "\n\n"
-         "--plot draws each assessor's C/N with its exact (Clopper-Pearson) interval\n"
-         "at --level, the fitted mean Pc as a line with its profile-likelihood\n"
-         "interval as a band, and the task's guessing rate dashed."
+         "\n  mafc replicated --task triangle --input panel.csv --plot panel.png"
 #endif
          ;
 }

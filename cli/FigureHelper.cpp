@@ -14,7 +14,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
+#include "errors/Error.h"
 #include "plot/Request.h"
 #include "table/InputText.h"
 
@@ -144,7 +145,7 @@ int DrawFigure(const mafc::plot::FigureSpec& spec, const std::string& path, cons
   }
   switch (drawn.status) {
     case 0: return kExitOk;
-    case kExitUsage: throw UsageError(drawn.sentence);
+    case kExitUsage: throw mafc::Error(mafc::ErrorKind::Usage, drawn.sentence);
     case kExitOutput:
       io.err << "mafc: " << drawn.sentence << '\n';
       return kExitOutput;
@@ -175,7 +176,7 @@ void ReadFigureSize(const std::string& text, const std::string& option, int& wid
       return;
     }
   }
-  throw UsageError(option + ": '" + mafc::table::Echo(text) +
+  throw mafc::Error(mafc::ErrorKind::Usage, option + ": '" + mafc::table::Echo(text) +
                    "' is not a size WIDTHxHEIGHT in pixels such as 800x600.");
 }
 
@@ -194,7 +195,7 @@ void CheckFigureArguments(const FigureArguments& args) {
     mafc::plot::FormatForPath(args.path);
     mafc::plot::CheckText(args.title, "The title");
   } catch (const mafc::plot::FigureError& e) {
-    throw UsageError(std::string("--plot: ") + e.what());
+    throw mafc::Error(mafc::ErrorKind::Usage, std::string("--plot: ") + e.what());
   }
   int w = 0, h = 0;
   ReadFigureSize(args.size, "--plot-size", w, h);

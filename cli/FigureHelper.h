@@ -27,11 +27,11 @@ struct HelperOutcome {
 HelperOutcome RunFigureHelper(const std::string& request);
 
 // Draws `spec` into `path` through mafc-plot and relays what it says: 0 when
-// written, UsageError for a request it cannot draw, otherwise the sentence on
+// written, a usage error for a request it cannot draw, otherwise the sentence on
 // io.err and the status (3 for a file that cannot be written).
 int DrawFigure(const mafc::plot::FigureSpec& spec, const std::string& path, const Io& io);
 
-// "800x600" into width and height; UsageError naming `option` otherwise.
+// "800x600" into width and height; a usage error naming `option` otherwise.
 void ReadFigureSize(const std::string& text, const std::string& option, int& width, int& height);
 
 // The figure options of a command that draws its own result: --plot FILE,
@@ -43,7 +43,7 @@ struct FigureArguments {
 };
 void AddFigureOptions(CLI::App& command, FigureArguments& args, const std::string& what);
 // Checked before any work, so that a mistyped extension or size costs
-// nothing: UsageError.
+// nothing: a usage error.
 void CheckFigureArguments(const FigureArguments& args);
 // The size and title put into a figure made by the command.
 void ApplyFigureArguments(const FigureArguments& args, mafc::plot::FigureSpec& spec);

@@ -121,7 +121,7 @@ TEST(SampleSize, ReachesNearTenMillionTrialsAndStopsBeyond) {
   EXPECT_LE(r.trials, mafc::stats::kMaxTrials);
   EXPECT_GE(PowerForTrials(2, 0.0015, r.trials).power, 0.8);
   EXPECT_LT(PowerForTrials(2, 0.0015, r.trials - 1).power, 0.8);
-  EXPECT_THROW(TrialsForPower(2, 0.001, 0.8), mafc::stats::InputError);
+  EXPECT_THROW(TrialsForPower(2, 0.001, 0.8), mafc::Error);
 }
 
 TEST(SampleSize, LargeKWithItsLongTeeth) {
@@ -183,7 +183,7 @@ TEST(SampleSize, UnsettledStableSearchEndsWithASentence) {
     try {
       TrialsForPower(task, k, c.dprime, c.target, c.alpha);
       ADD_FAILURE() << "no error";
-    } catch (const mafc::stats::InputError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_NE(std::string(e.what()).find("the stable number of trials is not settled"),
                 std::string::npos)
           << e.what();

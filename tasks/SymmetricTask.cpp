@@ -38,6 +38,26 @@ std::string GuessingRateText(std::int64_t alternatives) {
 
 }  // namespace
 
+DomainError PcAtOrBelowGuessing(std::string_view task, double pc, std::int64_t alternatives) {
+  return DomainError("Pc " + ShortestText(pc) + " is at or below the guessing rate " +
+                     GuessingRateText(alternatives) + " of the task " + std::string(task) +
+                     " and has no positive d'.");
+}
+
+DomainError ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
+                                       std::int64_t alternatives) {
+  return DomainError("The error rate " + ShortestText(errorRate) +
+                     " is at or above 1 minus the guessing rate " +
+                     GuessingRateText(alternatives) + " of the task " + std::string(task) +
+                     " and has no positive d'.");
+}
+
+DomainError ExcessOutsideItsRange(std::string_view task, double excess, std::int64_t alternatives) {
+  return DomainError("The excess over guessing " + ShortestText(excess) + " of the task " +
+                     std::string(task) + " is not between 0 and 1 minus its guessing rate " +
+                     GuessingRateText(alternatives) + ".");
+}
+
 double LogAddExp(double a, double b) {
   const double hi = std::max(a, b), lo = std::min(a, b);
   if (hi == -kInf) return -kInf;
@@ -89,10 +109,7 @@ double SymmetricTask::DPrime(double pc, KOption kOption, int maxSteps) const {
   const auto m = static_cast<double>(Alternatives(k));
   // Pc − 1/m with one rounding: m·Pc − 1 is formed exactly by the fma.
   const double excess = std::fma(pc, m, -1.0) / m;
-  if (!(excess > 0))
-    throw DomainError("Pc " + ShortestText(pc) + " is at or below the guessing rate " +
-                      GuessingRateText(Alternatives(k)) + " of the task " +
-                      std::string(Name()) + " and has no positive d'.");
+  if (!(excess > 0)) throw PcAtOrBelowGuessing(Name(), pc, Alternatives(k));
   // 1 − Pc is exact once Pc ≥ 1/2, which holds whenever it is the smaller.
   const double errorRate = 1.0 - pc;
   if (pc >= 0.5 && errorRate < excess) return Solve(errorRate, true, k, maxSteps);
@@ -105,11 +122,18 @@ double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) con
   const auto m = static_cast<double>(Alternatives(k));
   // (m − 1)/m − R = ((m − 1) − m R)/m with one rounding in the fma.
   const double excess = std::fma(-errorRate, m, m - 1.0) / m;
-  if (!(excess > 0))
-    throw DomainError("The error rate " + ShortestText(errorRate) +
-                      " is at or above 1 minus the guessing rate " +
-                      GuessingRateText(Alternatives(k)) + " of the task " +
-                      std::string(Name()) + " and has no positive d'.");
+  if (!(excess > 0)) throw ErrorRateAtOrAboveGuessing(Name(), errorRate, Alternatives(k));
+  if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
+  return Solve(excess, false, k, kMaxInverseSteps);
+}
+
+double SymmetricTask::DPrimeFromExcess(double excess, KOption kOption) const {
+  const std::int64_t k = CheckK(kOption);
+  const auto m = static_cast<double>(Alternatives(k));
+  // 1 − Pc = (m − 1)/m − E = ((m − 1) − m E)/m with one rounding in the fma.
+  const double errorRate = std::fma(-excess, m, m - 1.0) / m;
+  if (!(excess > 0 && errorRate > 0))
+    throw ExcessOutsideItsRange(Name(), excess, Alternatives(k));
   if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
   return Solve(excess, false, k, kMaxInverseSteps);
 }

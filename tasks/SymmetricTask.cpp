@@ -38,24 +38,34 @@ std::string GuessingRateText(std::int64_t alternatives) {
 
 }  // namespace
 
-DomainError PcAtOrBelowGuessing(std::string_view task, double pc, std::int64_t alternatives) {
-  return DomainError("Pc " + ShortestText(pc) + " is at or below the guessing rate " +
-                     GuessingRateText(alternatives) + " of the task " + std::string(task) +
-                     " and has no positive d'.");
+Error PcAtOrBelowGuessing(std::string_view task, double pc, std::int64_t alternatives) {
+  const std::string guess = GuessingRateText(alternatives);
+  return Error(ErrorKind::OutOfRange,
+               "Pc " + ShortestText(pc) + " is at or below the guessing rate " + guess +
+                   " of the task " + std::string(task) + " and has no positive d'.",
+               "pc_at_guessing",
+               {{"pc", ShortestText(pc)}, {"guess", guess}, {"task", std::string(task)}});
 }
 
-DomainError ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
-                                       std::int64_t alternatives) {
-  return DomainError("The error rate " + ShortestText(errorRate) +
-                     " is at or above 1 minus the guessing rate " +
-                     GuessingRateText(alternatives) + " of the task " + std::string(task) +
-                     " and has no positive d'.");
+Error ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
+                                 std::int64_t alternatives) {
+  const std::string guess = GuessingRateText(alternatives);
+  return Error(ErrorKind::OutOfRange,
+               "The error rate " + ShortestText(errorRate) +
+                   " is at or above 1 minus the guessing rate " + guess + " of the task " +
+                   std::string(task) + " and has no positive d'.",
+               "error_rate_at_guessing",
+               {{"rate", ShortestText(errorRate)}, {"guess", guess}, {"task", std::string(task)}});
 }
 
-DomainError ExcessOutsideItsRange(std::string_view task, double excess, std::int64_t alternatives) {
-  return DomainError("The excess over guessing " + ShortestText(excess) + " of the task " +
-                     std::string(task) + " is not between 0 and 1 minus its guessing rate " +
-                     GuessingRateText(alternatives) + ".");
+Error ExcessOutsideItsRange(std::string_view task, double excess, std::int64_t alternatives) {
+  const std::string guess = GuessingRateText(alternatives);
+  return Error(ErrorKind::OutOfRange,
+               "The excess over guessing " + ShortestText(excess) + " of the task " +
+                   std::string(task) + " is not between 0 and 1 minus its guessing rate " +
+                   guess + ".",
+               "excess_outside",
+               {{"value", ShortestText(excess)}, {"guess", guess}, {"task", std::string(task)}});
 }
 
 double LogAddExp(double a, double b) {
@@ -159,10 +169,10 @@ double SymmetricTask::Solve(double target, bool onErrorRate, std::int64_t k,
                   : precise::SafeguardedNewton(at, 0.0, std::log(1e-300), std::log(kFarDPrime),
                                                true, maxSteps);
   if (root) return onErrorRate ? std::sqrt(*root) : std::exp(*root);
-  throw precise::ConvergenceError("The inverse of the task " + std::string(Name()) +
-                    " did not converge for " +
-                    (onErrorRate ? "the error rate " : "the excess over guessing ") +
-                    ShortestText(target) + ".");
+  const char* of = onErrorRate ? "the error rate" : "the excess over guessing";
+  throw Error(ErrorKind::NoConvergence, "The inverse of the task " + std::string(Name()) +
+                  " did not converge for " + of + " " + ShortestText(target) + ".",
+              "task_inverse", {{"task", std::string(Name())}, {"of", of}, {"value", ShortestText(target)}});
 }
 
 }  // namespace mafc::tasks

@@ -68,11 +68,11 @@ class SymmetricTask : public Task {
 // The sentences of a Pc at or below the guessing rate 1/`alternatives` of
 // a symmetric task, and of an error rate at or above 1 minus it: neither
 // has a positive d'.
-DomainError PcAtOrBelowGuessing(std::string_view task, double pc, std::int64_t alternatives);
-DomainError ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
-                                       std::int64_t alternatives);
+Error PcAtOrBelowGuessing(std::string_view task, double pc, std::int64_t alternatives);
+Error ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
+                                 std::int64_t alternatives);
 // An excess over guessing outside (0, 1 − 1/`alternatives`).
-DomainError ExcessOutsideItsRange(std::string_view task, double excess, std::int64_t alternatives);
+Error ExcessOutsideItsRange(std::string_view task, double excess, std::int64_t alternatives);
 
 // log(e^a + e^b) without overflow; −inf when both are −inf.
 double LogAddExp(double a, double b);

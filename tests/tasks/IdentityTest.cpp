@@ -60,15 +60,19 @@ TEST(TasksIdentity, DoubleProtocolsAreTheSingleTaskTwice) {
       EXPECT_NEAR(a.slope, 2 * b.pc * b.slope, 3e-16 * std::fabs(a.slope));
       if (std::fabs(d) < 0.1) continue;  // Pc holds d' only to its rounding there
       const double error = static_cast<double>(exactError);
-      if (error > 0 && error < 0.5) EXPECT_NEAR(twice.DPrimeFromErrorRate(error, p.k) / d, 1.0, 1e-12);
+      if (error > 0 && error < 0.5) {
+        EXPECT_NEAR(twice.DPrimeFromErrorRate(error, p.k) / d, 1.0, 1e-12);
+      }
       // From Pc where it still holds d' (1 − Pc above 1e−3).
-      if (a.pc > 0 && a.errorRate > 1e-3) EXPECT_NEAR(twice.DPrime(b.pc * b.pc, p.k) / d, 1.0, 1e-12);
+      if (a.pc > 0 && a.errorRate > 1e-3) {
+        EXPECT_NEAR(twice.DPrime(b.pc * b.pc, p.k) / d, 1.0, 1e-12);
+      }
     }
     if (once.Support() == DPrimeSupport::NonNegative) {
       const double above = std::nextafter(twice.GuessingRate(), 1.0);
       EXPECT_GT(twice.DPrime(above), 0.0);
       EXPECT_LT(twice.DPrime(above), 1e-6);
-      EXPECT_THROW(twice.DPrime(twice.GuessingRate()), DomainError);
+      EXPECT_THROW(twice.DPrime(twice.GuessingRate()), mafc::Error);
     }
   }
 }

@@ -75,13 +75,15 @@ TEST(TasksInverse, AtOrBelowGuessingIsAnError) {
     const KOption k = task->TakesK() ? KOption(4) : std::nullopt;
     const double pg = task->GuessingRate(k);
     SCOPED_TRACE(std::string(task->Name()));
-    EXPECT_THROW(task->DPrime(pg, k), DomainError);
-    EXPECT_THROW(task->DPrime(pg * 0.9, k), DomainError);
+    EXPECT_THROW(task->DPrime(pg, k), mafc::Error);
+    EXPECT_THROW(task->DPrime(pg * 0.9, k), mafc::Error);
     // 1 − p_g as rounded may lie just below the true one (1 − 1/9 does),
     // where a d' > 0 exists; the next double up is beyond it.
     const long double alternatives = std::round(1 / pg);
-    if (1 - pg >= 1 - 1 / alternatives) EXPECT_THROW(task->DPrimeFromErrorRate(1 - pg, k), DomainError);
-    EXPECT_THROW(task->DPrimeFromErrorRate(std::nextafter(1 - pg, 1.0), k), DomainError);
+    if (1 - pg >= 1 - 1 / alternatives) {
+      EXPECT_THROW(task->DPrimeFromErrorRate(1 - pg, k), mafc::Error);
+    }
+    EXPECT_THROW(task->DPrimeFromErrorRate(std::nextafter(1 - pg, 1.0), k), mafc::Error);
     // Just above guessing (match-to-sample's excess is a difference of
     // rounded values there, see its header).
     if (task->Name() != "match-to-sample") {
@@ -89,7 +91,7 @@ TEST(TasksInverse, AtOrBelowGuessingIsAnError) {
     }
     try {
       task->DPrime(pg, k);
-    } catch (const DomainError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_NE(std::string(e.what()).find("has no positive d'"), std::string::npos) << e.what();
     }
   }

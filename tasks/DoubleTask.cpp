@@ -11,9 +11,15 @@
 namespace mafc::tasks {
 
 std::int64_t DoubleTask::Alternatives(std::int64_t k) const {
-  // 1/(1/m) rounds back to m exactly for every m up to 2³¹.
-  const std::int64_t m = std::llround(1.0 / single_.GuessingRate(SingleK(k)));
+  const std::int64_t m = single_.GuessingFraction(SingleK(k)).denominator;
   return m * m;
+}
+
+std::int64_t DoubleTask::GuessingNumerator() const {
+  // The numerator does not depend on K: ask at the smallest.
+  const KOption k = TakesK() ? KOption(KValues()->min) : std::nullopt;
+  const std::int64_t n = single_.GuessingFraction(k).numerator;
+  return n * n;
 }
 
 PcValue DoubleTask::Evaluate(double dprime, KOption k) const {
@@ -30,28 +36,31 @@ double DoubleTask::ExcessOverGuessing(double dprime, KOption k) const {
 }
 
 double DoubleTask::DPrime(double pc, KOption kOption) const {
-  const std::int64_t k = CheckK(kOption);
+  CheckK(kOption);
   precise::CheckProbability("Pc", pc);
   // From 1/2 on, 1 − Pc is exact and the smaller: the single task's error
   // rate from it.
   if (pc >= 0.5) return single_.DPrimeFromErrorRate((1.0 - pc) / (1.0 + std::sqrt(pc)), kOption);
   if (!Symmetric()) return single_.DPrime(std::sqrt(pc), kOption);
-  const auto n = static_cast<double>(Alternatives(k));  // 1/p_g, 4 or 9: exact
-  // Pc − 1/n with one rounding: n·Pc − 1 is formed exactly by the fma.
-  const double excess = std::fma(pc, n, -1.0) / n;
-  if (!(excess > 0)) throw PcAtOrBelowGuessing(Name(), pc, Alternatives(k));
+  const Fraction g = GuessingFraction(kOption);  // small: m² and n² are exact
+  const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+  // Pc − n/m with one rounding: m·Pc − n is formed exactly by the fma.  The
+  // double nearest p_g counts as the guessing rate, as for the single tasks.
+  const double excess = std::fma(pc, m, -n) / m;
+  if (!(excess > 0) || pc == GuessingRate(kOption)) throw PcAtOrBelowGuessing(Name(), pc, g);
   return single_.DPrimeFromExcess(excess / (std::sqrt(pc) + single_.GuessingRate(kOption)),
                                   kOption);
 }
 
 double DoubleTask::DPrimeFromErrorRate(double errorRate, KOption kOption) const {
-  const std::int64_t k = CheckK(kOption);
+  CheckK(kOption);
   precise::CheckProbability("The error rate", errorRate);
   if (Symmetric()) {
-    const auto n = static_cast<double>(Alternatives(k));
-    // (n − 1)/n − E = ((n − 1) − n E)/n with one rounding in the fma.
-    const double excess = std::fma(-errorRate, n, n - 1.0) / n;
-    if (!(excess > 0)) throw ErrorRateAtOrAboveGuessing(Name(), errorRate, Alternatives(k));
+    const Fraction g = GuessingFraction(kOption);
+    const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+    // (m − n)/m − E = ((m − n) − m E)/m with one rounding in the fma.
+    const double excess = std::fma(-errorRate, m, m - n) / m;
+    if (!(excess > 0)) throw ErrorRateAtOrAboveGuessing(Name(), errorRate, g);
   }
   // Up to 1/2, e = E/(1 + √(1 − E)); above, Pc = 1 − E is exact.  Below
   // the normal range e carries the subnormal rounding of E/2, as E does its
@@ -66,14 +75,13 @@ double DoubleTask::DPrimeFromErrorRate(double errorRate, KOption kOption) const 
 
 double DoubleTask::DPrimeFromExcess(double excess, KOption kOption) const {
   if (!Symmetric()) return Task::DPrimeFromExcess(excess, kOption);
-  const std::int64_t k = CheckK(kOption);
-  const auto n = static_cast<double>(Alternatives(k));
-  const double errorRate = std::fma(-excess, n, n - 1.0) / n;
-  if (!(excess > 0 && errorRate > 0))
-    throw ExcessOutsideItsRange(Name(), excess, Alternatives(k));
+  const Fraction g = GuessingFraction(kOption);
+  const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+  const double errorRate = std::fma(-excess, m, m - n) / m;
+  if (!(excess > 0 && errorRate > 0)) throw ExcessOutsideItsRange(Name(), excess, g);
   if (errorRate <= excess) return DPrimeFromErrorRate(errorRate, kOption);
-  const double g = single_.GuessingRate(kOption);
-  return single_.DPrimeFromExcess(excess / (std::sqrt(g * g + excess) + g), kOption);
+  const double once = single_.GuessingRate(kOption);
+  return single_.DPrimeFromExcess(excess / (std::sqrt(once * once + excess) + once), kOption);
 }
 
 const Task& DoubleMafcTask() {

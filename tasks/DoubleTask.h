@@ -42,8 +42,10 @@ class DoubleTask final : public Task {
   double DPrimeFromExcess(double excess, KOption k = std::nullopt) const override;
 
  protected:
-  // The single task's number of answers, squared (at most (2³¹ − 1)²).
+  // The single task's guessing fraction n/m, squared: n²/m² (m² at most
+  // (2³¹ − 1)²).
   std::int64_t Alternatives(std::int64_t k) const override;
+  std::int64_t GuessingNumerator() const override;
 
  private:
   bool Symmetric() const { return Support() == DPrimeSupport::NonNegative; }

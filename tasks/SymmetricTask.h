@@ -65,14 +65,13 @@ class SymmetricTask : public Task {
   double Solve(double target, bool onErrorRate, std::int64_t k, int maxSteps) const;
 };
 
-// The sentences of a Pc at or below the guessing rate 1/`alternatives` of
-// a symmetric task, and of an error rate at or above 1 minus it: neither
-// has a positive d'.
-Error PcAtOrBelowGuessing(std::string_view task, double pc, std::int64_t alternatives);
+// The sentences of a Pc at or below the guessing rate of a symmetric task,
+// and of an error rate at or above 1 minus it: neither has a positive d'.
+Error PcAtOrBelowGuessing(std::string_view task, double pc, Task::Fraction guessing);
 Error ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
-                                 std::int64_t alternatives);
-// An excess over guessing outside (0, 1 − 1/`alternatives`).
-Error ExcessOutsideItsRange(std::string_view task, double excess, std::int64_t alternatives);
+                                 Task::Fraction guessing);
+// An excess over guessing outside (0, 1 − p_g).
+Error ExcessOutsideItsRange(std::string_view task, double excess, Task::Fraction guessing);
 
 // log(e^a + e^b) without overflow; −inf when both are −inf.
 double LogAddExp(double a, double b);

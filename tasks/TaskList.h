@@ -14,6 +14,7 @@ const Task& AbxIoTask();
 const Task& SameDifferentIoTask();
 const Task& DualPairTask();
 const Task& MatchToSampleTask();
+const Task& HexadTask();
 const Task& DoubleMafcTask();
 const Task& DoubleDuoTrioTask();
 const Task& DoubleTriangleTask();

@@ -27,10 +27,10 @@ pc_slope(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
     \code{"mafc"} (K-alternative forced choice), \code{"duo-trio"},
     \code{"triangle"}, \code{"tetrad"}, \code{"abx"}, \code{"abx-io"},
     \code{"same-different-io"}, \code{"dual-pair"} (4IAX, differencing),
-    \code{"match-to-sample"}, or a double protocol, right only when both runs
-    are (Pc squared, guessing rate squared): \code{"double-mafc"},
-    \code{"double-duo-trio"}, \code{"double-triangle"} or
-    \code{"double-tetrad"}.  Every task but \code{"mafc"} and
+    \code{"match-to-sample"}, \code{"hexad"}, or a double protocol, right
+    only when both runs are (Pc squared, guessing rate squared):
+    \code{"double-mafc"}, \code{"double-duo-trio"}, \code{"double-triangle"}
+    or \code{"double-tetrad"}.  Every task but \code{"mafc"} and
     \code{"double-mafc"} has a Pc symmetric in d' and its inverse gives the d'
     of at least 0.}
   \item{errors}{\code{"raise"} (the default) to stop at the first invalid

@@ -79,8 +79,8 @@ TEST(TasksInverse, AtOrBelowGuessingIsAnError) {
     EXPECT_THROW(task->DPrime(pg * 0.9, k), mafc::Error);
     // 1 − p_g as rounded may lie just below the true one (1 − 1/9 does),
     // where a d' > 0 exists; the next double up is beyond it.
-    const long double alternatives = std::round(1 / pg);
-    if (1 - pg >= 1 - 1 / alternatives) {
+    const Task::Fraction g = task->GuessingFraction(k);
+    if (1 - pg >= 1 - static_cast<long double>(g.numerator) / g.denominator) {
       EXPECT_THROW(task->DPrimeFromErrorRate(1 - pg, k), mafc::Error);
     }
     EXPECT_THROW(task->DPrimeFromErrorRate(std::nextafter(1 - pg, 1.0), k), mafc::Error);

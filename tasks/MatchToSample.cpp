@@ -228,7 +228,8 @@ constexpr int kTaylorTerms = 34;
 // h^m/m! for m = 1 … kTaylorTerms: the same for every node of one d'.
 struct TaylorPowers {
   std::array<double, kTaylorTerms + 1> c{};
-  explicit TaylorPowers(double h) {
+  double gauss;  // e^(−h²/2)
+  explicit TaylorPowers(double h) : gauss(std::exp(-0.5 * h * h)) {
     c[0] = 1;
     for (int m = 1; m <= kTaylorTerms; ++m) c[m] = c[m - 1] * h / m;
   }
@@ -270,25 +271,37 @@ Sums ExcessNodeSums(double s, double r, double d, double n, const TaylorPowers& 
   const Shifts t1 = TaylorShifts(x1, powers), t2 = TaylorShifts(x2, powers);
   const double plus = p1 * (t1.odd + t1.even) + p2 * (t2.even - t2.odd);
   const double minus = p1 * (t1.even - t1.odd) + p2 * (t2.odd + t2.even);
-  const double gd = g0 + plus;
+  const double gd = g0 + plus, gm = g0 + minus;  // G_d, G_−d
+  if (!(gd > 0 && gm > 0)) return {};
+  // The slope ∂G_d^n/∂d' = nG_d^(n−1)Δ_d, Δ_±d = φ(x₁ ± d') − φ(x₂ ∓ d'), taken
+  // as its part odd in d' (the rule is symmetric in s, and the integrand at
+  // −s is minus the one at −d'): ∂/∂d' of the second difference,
+  // G_0^n e^S (S' cosh T + T' sinh T), where S' = (n/2)(Δ_d G_−d − Δ_−d G_d)/
+  // (G_d G_−d) is first order in d' and formed from φ(x + d') − φ(x − d') =
+  // −2φ(x)e^(−d'²/2) sinh(xd') without cancellation.
+  const double e = powers.gauss;
+  const double m1 = -2 * p1 * e * std::sinh(x1 * d), q1 = 2 * p1 * e * std::cosh(x1 * d);
+  const double m2 = -2 * p2 * e * std::sinh(x2 * d), q2 = 2 * p2 * e * std::cosh(x2 * d);
+  const double deltaPlus = 0.5 * (q1 + m1) - 0.5 * (q2 - m2);
+  const double deltaMinus = 0.5 * (q1 - m1) - 0.5 * (q2 + m2);
+  const double deltaSum = q1 - q2, deltaDifference = m1 + m2;
+  const double sum = 2 * (p1 * t1.even + p2 * t2.even);         // G_d + G_−d − 2G_0
+  const double difference = 2 * (p1 * t1.odd - p2 * t2.odd);    // G_d − G_−d
+  const double gSum = 2 * g0 + sum;
+  const double sMean = 0.5 * n * std::log1p((sum + plus * minus / g0) / g0);
+  const double tHalf = 0.25 * n * std::log1p(difference / gm);
   Sums v{};
-  if (gd > 0) {
-    // φ(s + r − d) − φ(s − r − d) = φ(s + r − d)(1 − e^(2r(s − d))).
-    const double a = s + r - d;
-    v.slope = n * std::pow(gd, n - 1) * kInvSqrt2Pi * std::exp(-0.5 * a * a) *
-              -std::expm1(2.0 * r * (s - d));
-  }
-  if (g0 + minus > 0) {
-    const double sum = 2 * (p1 * t1.even + p2 * t2.even);
-    const double difference = 2 * (p1 * t1.odd - p2 * t2.odd);
-    const double sMean = 0.5 * n * std::log1p((sum + plus * minus / g0) / g0);
-    const double tHalf = 0.25 * n * std::log1p(difference / (g0 + minus));
-    if (std::fabs(sMean) + std::fabs(tHalf) < 1) {
-      const double sinhT = std::sinh(tHalf);
-      v.excess = std::pow(g0, n) * (std::expm1(sMean) + 2 * std::exp(sMean) * sinhT * sinhT);
-    } else {  // far from d' = 0's values (G_0 small): no digit to lose
-      v.excess = 0.5 * (std::pow(gd, n) + std::pow(g0 + minus, n)) - std::pow(g0, n);
-    }
+  if (std::fabs(sMean) + std::fabs(tHalf) < 1) {
+    const double g0n = std::pow(g0, n), expS = std::exp(sMean);
+    const double sinhT = std::sinh(tHalf);
+    v.excess = g0n * (std::expm1(sMean) + 2 * expS * sinhT * sinhT);
+    const double product = gd * gm;
+    const double sPrime = 0.25 * n * (deltaDifference * gSum - deltaSum * difference) / product;
+    const double tPrime = 0.25 * n * (deltaSum * gSum - deltaDifference * difference) / product;
+    v.slope = g0n * expS * (sPrime * std::cosh(2 * tHalf) + tPrime * std::sinh(2 * tHalf));
+  } else {  // far from d' = 0's values (G_0 small): no digit to lose
+    v.excess = 0.5 * (std::pow(gd, n) + std::pow(gm, n)) - std::pow(g0, n);
+    v.slope = 0.5 * n * (std::pow(gd, n - 1) * deltaPlus - std::pow(gm, n - 1) * deltaMinus);
   }
   return v;
 }
@@ -349,7 +362,9 @@ void RPanels(const Layout& layout, double s, double d, double n, double rLo, dou
         if (j > 0) step *= 2;
       }
     }
-    Fill(edges, std::min(rHi, std::fabs(s - d) + 3.0), kStepPanel);
+    // Near d' = 0 for both G_d and G_−d (the panels stay symmetric in s).
+    const double far = d <= kNearZeroD ? std::fabs(s) + d : std::fabs(s - d);
+    Fill(edges, std::min(rHi, far + 3.0), kStepPanel);
   }
   Fill(edges, rHi, kRPanel);
 }
@@ -569,6 +584,13 @@ bool SetValues(const Sums& f, const Sums& c, double within, double shift, double
   return true;
 }
 
+// The excess near d' = 0 converges more slowly on these rules as K grows
+// (at K = 10, d' = 0.05 each step of 8 points cuts its error by 8 to 30 only:
+// the 56- and 64-point sums agree within 8e−13 and the 64-point one is off
+// by 1.1e−13), so it is held to this; where no two rules meet it the panels
+// answer.
+constexpr double kRotatedExcessAgreement = 2e-14;
+
 // Rules of 32 to 64 points in each variable, each checked by the one
 // before it: the first that agrees with its predecessor within
 // kTensorAgreement gives the values.  Each step of 8 points cuts the error
@@ -597,7 +619,8 @@ bool RotatedValues(double d, double n, Values& out) {
   Sums previous = RotatedSums(kRotated[0], d, n, nearZero);
   for (std::size_t i = 1; i < std::size(kRotated); ++i) {
     const Sums next = RotatedSums(kRotated[i], d, n, nearZero);
-    if (Agree(next.slope, previous.slope) && SetValues(next, previous, kTensorAgreement, 0.0, n, nearZero, out)) {
+    if (Agree(next.slope, previous.slope) && SetValues(next, previous, nearZero ? kRotatedExcessAgreement : kTensorAgreement, 0.0, n,
+                  nearZero, out)) {
       out.logSlope = std::log(next.slope);
       return true;
     }
@@ -644,6 +667,7 @@ class MatchToSample final : public SymmetricTask {
   // Up to this K wide panels usually agree (at d' > 10, where the rotated
   // rules stop); beyond, only panels that follow the step do.
   static constexpr std::int64_t kWideMaxK = 10;
+  static constexpr std::int64_t kRotatedNearZeroMaxK = 6;
 
  protected:
   std::int64_t Alternatives(std::int64_t k) const override { return k; }
@@ -663,12 +687,15 @@ class MatchToSample final : public SymmetricTask {
               -std::numeric_limits<double>::infinity()};
     const double shift = d * d / 12.0;
     Values v{};
-    if (k > kRotatedMaxK || !RotatedValues(d, n, v)) {
+    // Near d' = 0 the rotated rules settle the excess only for small K, and
+    // wide panels not at all.
+    const bool nearZero = d <= kNearZeroD;
+    if (k > (nearZero ? kRotatedNearZeroMaxK : kRotatedMaxK) || !RotatedValues(d, n, v)) {
       // Wide panels while the step is mild, then panels that follow it, then
       // the adaptive rule, for each value on its own.
       bool values = false, slope = false;
       for (const Layout* layout : {&kWide, &kFollowStep}) {
-        if (layout == &kWide && k > kWideMaxK) continue;
+        if (layout == &kWide && (k > kWideMaxK || nearZero)) continue;
         PanelValues(*layout, d, n, shift, values, slope, v);
         if (values && slope) break;
       }

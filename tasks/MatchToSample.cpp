@@ -64,6 +64,7 @@
 #include <boost/math/quadrature/gauss.hpp>
 
 #include "precise/NormalTails.h"
+#include "precise/Stop.h"
 #include "tasks/HermiteRules.h"
 #include "tasks/Quadrature.h"
 #include "tasks/TaskList.h"
@@ -125,6 +126,7 @@ double Integrate2D(Integral which, double d, double n, double shift) {
   // error times the length of the range of s.
   double worstInnerError = 0;
   const auto inner = [=, &worstInnerError](double s) {
+    precise::PollStop();
     const auto f = [=](double r) {
       const Node v = At(s, r, d, n);
       switch (which) {
@@ -406,6 +408,7 @@ Sums TensorSums(const Layout& layout, const Rule& rule, double d, double n, doub
     const double sMid = 0.5 * (sEdges[i] + sEdges[i + 1]);
     const double sHalf = 0.5 * (sEdges[i + 1] - sEdges[i]);
     for (std::size_t a = 0; a < rule.x.size(); ++a) {
+      precise::PollStop();  // a few hundred per value: a Ctrl-C is seen within one
       const double s = sMid + sHalf * rule.x[a];
       const double rLo = std::max(0.0, std::fabs(s) - 12.0), rHi = RUpper(s, d);
       RPanels(layout, s, d, n, rLo, rHi, edges);
@@ -531,6 +534,7 @@ Sums RotatedSums(const TensorRule& rule, double d, double n, bool nearZero) {
   };
   Sums sums{};
   for (std::size_t i = 0; i < rule.ax.size(); ++i) {
+    precise::PollStop();
     Sums inner{};
     for (std::size_t j = 0; j < rule.bx.size(); ++j) {
       if (rule.aw[i] * rule.bw[j] < kNegligibleWeight) continue;

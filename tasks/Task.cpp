@@ -43,13 +43,22 @@ std::int64_t Task::CheckK(KOption k) const {
 }
 
 double Task::GuessingRate(KOption k) const {
-  return 1.0 / static_cast<double>(Alternatives(CheckK(k)));
+  const Fraction f = GuessingFraction(k);
+  return static_cast<double>(f.numerator) / static_cast<double>(f.denominator);
+}
+
+Task::Fraction Task::GuessingFraction(KOption k) const {
+  return {GuessingNumerator(), Alternatives(CheckK(k))};
 }
 
 double Task::Pc(double dprime, KOption k) const { return Evaluate(dprime, k).pc; }
 
 double Task::ExcessOverGuessing(double dprime, KOption k) const {
   return Evaluate(dprime, k).pc - GuessingRate(k);
+}
+
+double Task::DPrimeFromExcess(double excess, KOption k) const {
+  return DPrime(GuessingRate(k) + excess, k);
 }
 
 double Task::ErrorRate(double dprime, KOption k) const {
@@ -64,7 +73,10 @@ std::span<const Task* const> AllTasks() {
   static const Task* const all[] = {
       &MafcTask(),      &DuoTrioTask(), &TriangleTask(),
       &TetradTask(),    &AbxTask(),     &AbxIoTask(),
-      &SameDifferentIoTask(), &MatchToSampleTask(),
+      &SameDifferentIoTask(), &DualPairTask(), &MatchToSampleTask(),
+      &HexadTask(),
+      &DoubleMafcTask(), &DoubleDuoTrioTask(), &DoubleTriangleTask(),
+      &DoubleTetradTask(),
   };
   return all;
 }

@@ -1,6 +1,7 @@
 // Forced-choice tasks: the proportion correct Pc of an unbiased observer
 // under the equal-variance Gaussian model for m-AFC, duo-trio, triangle,
-// tetrad, ABX, same–different and match-to-sample, each a value of one
+// tetrad, ABX, same–different, dual-pair, match-to-sample and the double
+// protocols (tasks/DoubleTask.h), each a value of one
 // interface: Pc, the error rate 1 − Pc computed on its own (full relative
 // accuracy when Pc is near 1), the slope ∂Pc/∂d', the inverse from Pc and from
 // the error rate, the guessing rate and whether the task takes K.  A caller
@@ -60,8 +61,14 @@ class Task {
   virtual std::optional<KRange> KValues() const { return std::nullopt; }
   bool TakesK() const { return KValues().has_value(); }
 
-  // The Pc of an observer who guesses: 1/K, 1/2 or 1/3.
+  // The Pc of an observer who guesses: 1/K, 1/2, 1/3, 1/10 or 2/5.
   double GuessingRate(KOption k = std::nullopt) const;
+  // The same as a fraction of small integers, for the exact Pc − p_g.
+  struct Fraction {
+    std::int64_t numerator;
+    std::int64_t denominator;
+  };
+  Fraction GuessingFraction(KOption k = std::nullopt) const;
 
   virtual PcValue Evaluate(double dprime, KOption k = std::nullopt) const = 0;
   double Pc(double dprime, KOption k = std::nullopt) const;
@@ -75,14 +82,23 @@ class Task {
   virtual double DPrime(double pc, KOption k = std::nullopt) const = 0;
   virtual double DPrimeFromErrorRate(double errorRate,
                                      KOption k = std::nullopt) const = 0;
+  // d' from the excess Pc − p_g given on its own, for a task built on this
+  // one whose Pc just above guessing a double cannot hold (the double
+  // protocols): in (0, 1 − p_g) for the symmetric tasks; here DPrime(p_g +
+  // excess), which serves a task whose d' runs below chance.
+  virtual double DPrimeFromExcess(double excess, KOption k = std::nullopt) const;
 
   // Throws an OutOfRange error unless `k` suits the task (present and in range for a
   // task with K, absent for one without); returns K, or 0 without.
   std::int64_t CheckK(KOption k) const;
 
  protected:
-  // 1/p_g: the number of equally likely answers of a guess (K, 2 or 3).
+  // The number of equally likely answers of a guess (K, 2, 3, 10); p_g is
+  // GuessingNumerator()/Alternatives(k): the answers counted right among
+  // them, 1 but for a task that forgives some (two-out-of-five-forgiving: 4
+  // of 10, given as 2/5).
   virtual std::int64_t Alternatives(std::int64_t k) const = 0;
+  virtual std::int64_t GuessingNumerator() const { return 1; }
 };
 
 // The tasks as a choice by name (errors/Choice.h), in the order of the

@@ -44,6 +44,9 @@ const Case kCases[] = {
     {"triangle", 0, 2000}, {"tetrad", 0, 2000},    {"abx", 0, 2000},
     {"abx-io", 0, 2000},  {"same-different-io", 0, 2000}, {"match-to-sample", 3, 30},
     {"match-to-sample", 50, 20},
+    {"dual-pair", 0, 2000}, {"double-mafc", 2, 2000}, {"double-mafc", 3, 2000},
+    {"double-mafc", 1000, 1000}, {"double-duo-trio", 0, 2000}, {"double-triangle", 0, 2000},
+    {"double-tetrad", 0, 2000},
 };
 
 std::string Name(const Case& c) {

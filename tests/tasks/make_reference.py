@@ -3,8 +3,8 @@
 table: Pc, 1 - Pc and dPc/dd' of every task on a grid of d' (near 0 and in
 the far tail included), the d' that gives a set of Pc and error-rate
 targets, and d' and the criterion of ABX rates with bias, all from the textbook forms in task_formulas.py (mpmath: closed
-forms at 300 digits, one-dimensional integrals at 40, match-to-sample's
-two-dimensional sums at 20).
+forms at 300 digits, one-dimensional integrals at 40 (m-AFC's, of the double
+m-AFC, at 45), match-to-sample's two-dimensional sums at 20).
 
 Run with Debian's /usr/bin/python3 (mpmath): ./make_reference.py
 Match-to-sample takes some minutes.
@@ -20,7 +20,7 @@ import task_formulas as tf  # noqa: E402
 Phi = tf.Phi
 
 GRID = [0, 1e-6, 1e-3, 0.1, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 10, 15, 20, 30, 40]
-CLOSED = {"duo-trio", "abx", "abx-io", "same-different-io"}
+CLOSED = {"duo-trio", "abx", "abx-io", "same-different-io", "double-duo-trio"}
 MATCH_TO_SAMPLE = [(3, 0.5), (3, 1.5), (3, 3), (3, 10), (5, 0.5), (5, 1.5), (5, 4), (10, 2),
                    (6, 3), (8, 1), (20, 8), (3, 20), (3, 40), (4, 30), (5, 15), (10, 25)]
 # Large K, where the foils' interval test steps within a small range of
@@ -31,6 +31,10 @@ MATCH_TO_SAMPLE_LARGE_K = [(12, 0.3), (20, 1), (50, 0.5), (50, 2), (50, 5), (50,
 # leaves at least 23).
 MATCH_TO_SAMPLE_EXCESS = [(3, 0.001), (3, 0.01), (3, 0.2), (10, 0.05), (50, 0.02), (500, 0.01),
                           (500, 0.2)]
+# Double m-AFC below chance too (its d' runs over every real), at K = 2, 3,
+# 10 and 1000.
+DOUBLE_MAFC = [(k, d) for k in (2, 3, 10, 1000)
+               for d in (-8, -2, -0.5, 0, 1e-3, 0.5, 1, 2, 4, 8, 15, 30)]
 PC_OFFSETS = [1e-9, 1e-3]
 PCS = [0.6, 0.9, 0.999]
 ERROR_RATES = [0.2, 1e-6, 1e-30, 1e-200, 1e-300]
@@ -46,16 +50,20 @@ def ld(x):
     return mp.nstr(x, 25, min_fixed=1, max_fixed=0) + "L"
 
 
-def forward_rows():
+def forward_rows(only=None):
     for name, (f, guess) in tf.TASKS.items():
-        if name == "match-to-sample":
+        if guess is None or (only and name not in only):  # the tasks with K, below
             continue
         mp.mp.dps = digits(name)
         for d in GRID:
             pc, err, slope = f(mp.mpf(d), None)
             yield name, 0, d, pc, err, slope
+    mp.mp.dps = 45
+    for k, d in DOUBLE_MAFC if not only or "double-mafc" in only else []:
+        pc, err, slope = tf.TASKS["double-mafc"][0](mp.mpf(d), k)
+        yield "double-mafc", k, d, pc, err, slope
     mp.mp.dps = 20
-    for k, d in MATCH_TO_SAMPLE:
+    for k, d in MATCH_TO_SAMPLE if not only or "match-to-sample" in only else []:
         pc, err, slope = tf.match_to_sample(mp.mpf(d), k)
         print(f"match-to-sample K={k} d'={d}", file=sys.stderr)
         yield "match-to-sample", k, d, pc, err, slope
@@ -110,9 +118,9 @@ def solve(f, log_target, on_error_rate, p_g, coarse):
     return root
 
 
-def inverse_rows():
+def inverse_rows(only=None):
     for name, (f, p_g) in tf.TASKS.items():
-        if name == "match-to-sample":
+        if p_g is None or (only and name not in only):  # a task with K: held to the forward rows' round trips
             continue
         # 1 - Pc down to 1e-300 by subtraction in the closed forms; the
         # integrals give it directly, so 20 digits tell the bracket's sign.
@@ -179,17 +187,38 @@ def pcmax_rows():
             yield name, h, f, d, -(zh + zf) / 2
 
 
+def write_table(path, header, rows, only):
+    """Writes the table, or with `only` replaces those tasks' rows in it and
+    keeps the others'."""
+    lines = header + rows
+    if only:
+        with open(path) as f:
+            kept = [line.rstrip("\n") for line in f if line.startswith("{")]
+        kept = [line for line in kept if line.split('"')[1] not in only]
+        lines = header + kept + rows
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
-    """./make_reference.py [forward|large-k|excess|inverse|rates]: every table, or some."""
-    which = sys.argv[1:] or ["forward", "large-k", "excess", "inverse", "rates"]
+    """./make_reference.py [forward|large-k|excess|inverse|rates] [--only TASK,...]: every
+    table, or some; with --only, the rows of those tasks alone are written
+    again (in forward and inverse)."""
+    args = sys.argv[1:]
+    only = None
+    if "--only" in args:
+        i = args.index("--only")
+        only = set(args[i + 1].split(","))
+        del args[i:i + 2]
+    which = args or ["forward", "large-k", "excess", "inverse", "rates"]
+    assert tf.sorted_split_is_tightest()
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
     if "forward" in which:
-        lines = ["// Written by make_reference.py; do not edit.",
-                 "// {task, K (0 without), d', Pc, 1 - Pc, dPc/dd'}"]
-        lines += [f'{{"{n}", {k}, {float(d)!r}, {ld(p)}, {ld(e)}, {ld(s)}}},'
-                  for n, k, d, p, e, s in forward_rows()]
-        with open(os.path.join(folder, "tasks_reference.inc"), "w") as f:
-            f.write("\n".join(lines) + "\n")
+        write_table(os.path.join(folder, "tasks_reference.inc"),
+                    ["// Written by make_reference.py; do not edit.",
+                     "// {task, K (0 without), d', Pc, 1 - Pc, dPc/dd'}"],
+                    [f'{{"{n}", {k}, {float(d)!r}, {ld(p)}, {ld(e)}, {ld(s)}}},'
+                     for n, k, d, p, e, s in forward_rows(only)], only)
     if "large-k" in which:
         lines = ["// Written by make_reference.py; do not edit.",
                  "// {task, K, d', Pc, 1 - Pc, dPc/dd'}: match-to-sample at large K"]
@@ -204,12 +233,11 @@ def main():
         with open(os.path.join(folder, "match_to_sample_excess.inc"), "w") as f:
             f.write("\n".join(lines) + "\n")
     if "inverse" in which:
-        lines = ["// Written by make_reference.py; do not edit.",
-                 "// {task, from the error rate?, target, d'}"]
-        lines += [f'{{"{n}", {"true" if e else "false"}, {t!r}, {ld(d)}}},'
-                  for n, e, t, d in inverse_rows()]
-        with open(os.path.join(folder, "tasks_inverse.inc"), "w") as f:
-            f.write("\n".join(lines) + "\n")
+        write_table(os.path.join(folder, "tasks_inverse.inc"),
+                    ["// Written by make_reference.py; do not edit.",
+                     "// {task, from the error rate?, target, d'}"],
+                    [f'{{"{n}", {"true" if e else "false"}, {t!r}, {ld(d)}}},'
+                     for n, e, t, d in inverse_rows(only)], only)
     if "rates" in which:
         lines = ["// Written by make_reference.py; do not edit.",
                  "// {model, hit rate, false-alarm rate, d', criterion}"]

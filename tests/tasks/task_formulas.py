@@ -8,7 +8,13 @@ between the two is the check of those reductions.  Every function takes d'
 as an mpf and returns (Pc, 1 - Pc, dPc/dd'), 1 - Pc from its own integral
 where Pc is an integral, so that the far tail keeps its digits.
 """
+import os
+import sys
+
 import mpmath as mp
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reference"))
+import mpmath_sdt  # noqa: E402
 
 Phi = mp.ncdf
 
@@ -88,6 +94,39 @@ def tetrad(d):
     err = 2 * _quad(lambda z: phi(z) * (2 * Phi(z) * Phi(z - d) - Phi(z - d) ** 2), pts)
     slope = 4 * _quad(lambda z: phi(z) * phi(z - d) * (Phi(z) - Phi(z - d)), pts)
     return 1 - err, err, slope
+
+
+def dual_pair(d):
+    # 4IAX, differencing: the pair whose difference is larger in absolute
+    # value is called the different one.  A = D1/sqrt2 ~ N(mu, 1), mu =
+    # d/sqrt2, of the different pair and B = D2/sqrt2 ~ N(0, 1) of the same
+    # pair; right when |A| > |B|, integrated over |B| = b:
+    #   Pc = 2 Int_0^inf phi(b) [Phi(mu - b) + Phi(-mu - b)] db,
+    # the error P(|A| < b) = Phi(b - mu) - Phi(-b - mu) on its own, and the
+    # slope dPc/dd' differentiated under the integral.  Written from the rule,
+    # not from the closed form the library uses.
+    mu = d / mp.sqrt(2)
+    pts = sorted(set([0, mu / 2, mu, mu + 10, mp.inf]))
+    # The error's and the slope's mass: phi(b) phi(b - mu) peaks at mu/2,
+    # width 1/sqrt2.
+    pts = _around(pts, mu / 2, 1 / mp.sqrt(2))
+    err = 2 * _quad(lambda b: phi(b) * (Phi(b - mu) - Phi(-b - mu)), pts)
+    slope = mp.sqrt(2) * _quad(lambda b: phi(b) * (phi(mu - b) - phi(mu + b)), pts)
+    return 1 - err, err, slope
+
+
+def mafc(d, k):
+    """m-AFC from the shared integrands of the precise engine's references."""
+    return mpmath_sdt.pc(k, d), mpmath_sdt.error_rate(k, d), mpmath_sdt.slope(k, d)
+
+
+def double(single):
+    """The task run twice, right when both runs are: Pc = p^2, 1 - Pc =
+    1 - (1 - e)^2 = e (2 - e), dPc/dd' = 2 p p'."""
+    def f(d, k):
+        p, e, s = single(d, k)
+        return p * p, e * (2 - e), 2 * p * s
+    return f
 
 
 def _pieces(lo, hi, width):
@@ -200,5 +239,68 @@ TASKS = {
     "abx": (lambda d, k: abx(d), 2),
     "abx-io": (lambda d, k: abx_io(d), 2),
     "same-different-io": (lambda d, k: same_different_io(d), 2),
+    "dual-pair": (lambda d, k: dual_pair(d), 2),
     "match-to-sample": (match_to_sample, None),
+    "double-mafc": (double(mafc), None),
+    "double-duo-trio": (double(lambda d, k: duo_trio(d)), 4),
+    "double-triangle": (double(lambda d, k: triangle(d)), 9),
+    "double-tetrad": (double(lambda d, k: tetrad(d)), 9),
 }
+
+
+def hexad(d):
+    """Three stimuli of class A (at 0) and three of B (at d), sorted into the
+    three lowest and the three highest: right when all A are below all B or
+    all above.  Integrated over the smallest of the upper group (the library
+    integrates over the largest of the lower one):
+
+        P(max A < min B) = Int 3 phi(y - d) Phi(d - y)^2 Phi(y)^3 dy   (y = min B)
+        P(max B < min A) = Int 3 phi(y) Phi(-y)^2 Phi(y - d)^3 dy      (y = min A)
+
+    1 - Pc from 1 - Phi(y)^3 = Phi(-y)(1 + Phi(y) + Phi(y)^2) in the first,
+    and the slope from y = z + d in the first (only Phi(z + d)^3 depends on
+    d then) and directly in the second."""
+    pts = sorted(set([-mp.inf, -12, -d / 2, 0, d / 2, d, d + 12, mp.inf]))
+    pts = _around(pts, d / 2, mp.mpf(1) / 2)
+    def upper(y):
+        return 3 * phi(y - d) * Phi(d - y) ** 2 * Phi(y) ** 3
+    def lower(y):
+        return 3 * phi(y) * Phi(-y) ** 2 * Phi(y - d) ** 3
+    def upper_err(y):
+        p = Phi(y)
+        return 3 * phi(y - d) * Phi(d - y) ** 2 * Phi(-y) * (1 + p + p * p)
+    low = _quad(lower, _around(pts, -d / 2, mp.mpf(1) / 2)) if d < 40 else mp.mpf(0)
+    err = _quad(upper_err, pts) - low
+    pc = _quad(upper, pts) + low
+    zpts = sorted(set([-mp.inf, -12, -d / 2, 0, 12, mp.inf]))
+    slope = _quad(lambda z: 9 * phi(z) * Phi(-z) ** 2 * Phi(z + d) ** 2 * phi(z + d),
+                  _around(zpts, -d / 2, mp.mpf(1) / 2))
+    if d < 40:
+        slope -= _quad(lambda y: 9 * phi(y) * Phi(-y) ** 2 * Phi(y - d) ** 2 * phi(y - d),
+                       _around(pts, d / 2, mp.mpf(1) / 2))
+    return pc, err, slope
+
+
+TASKS["hexad"] = (lambda d, k: hexad(d), 10)
+
+
+def sorted_split_is_tightest(trials=2000, seed=1):
+    """The hexad's grouping rule on one dimension: of the ten splits of six
+    points into two groups of three, the one with the smallest sum of the
+    groups' ranges (and the one with the smallest sum of squared deviations
+    from the groups' means) is the three lowest against the three highest."""
+    import itertools
+    import random
+    rng = random.Random(seed)
+    for _ in range(trials):
+        x = sorted(rng.gauss(0, 1) + (1.5 if i >= 3 else 0) for i in range(6))
+        splits = [(g, tuple(i for i in range(6) if i not in g))
+                  for g in itertools.combinations(range(6), 3) if 0 in g]
+        def ranges(split):
+            return sum(max(x[i] for i in g) - min(x[i] for i in g) for g in split)
+        def squares(split):
+            return sum(sum((x[i] - sum(x[j] for j in g) / 3) ** 2 for i in g) for g in split)
+        for spread in (ranges, squares):
+            if min(splits, key=spread) != ((0, 1, 2), (3, 4, 5)):
+                return False
+    return True

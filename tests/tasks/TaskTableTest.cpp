@@ -131,7 +131,9 @@ TEST(TaskTable, AgainstTheReferences) {
     SCOPED_TRACE(::testing::Message() << row.task << " K = " << row.k << " d' = " << row.dprime);
     EXPECT_LE(testing::RelativeError(v.pc, row.pc), 2e-13L);
     EXPECT_LE(testing::RelativeError(v.errorRate, row.errorRate), 2e-13L);
-    if (row.dprime != 0) EXPECT_LE(testing::RelativeError(v.slope, row.slope), 1e-12L);
+    if (row.dprime != 0) {
+      EXPECT_LE(testing::RelativeError(v.slope, row.slope), 1e-12L);
+    }
   }
 }
 
@@ -163,8 +165,9 @@ TEST(TaskTable, AFailedCheckLeavesTheExactEngineToAnswer) {
       EXPECT_EQ(v.pc, e.pc) << name << " " << d;
       EXPECT_EQ(v.errorRate, e.errorRate) << name << " " << d;
       EXPECT_EQ(v.slope, e.slope) << name << " " << d;
-      if (e.pc > task.GuessingRate(k) && e.pc < 1)
+      if (e.pc > task.GuessingRate(k) && e.pc < 1) {
         EXPECT_EQ(table.DPrime(e.pc), task.DPrime(e.pc, k)) << name << " " << d;
+      }
     }
     const TableReport r = table.Report();
     EXPECT_EQ(r.built, 0u);

@@ -25,7 +25,8 @@ design_rows <- function(compiled, record, numbers, errors, call, ...) {
 
 yes_no <- function(hits, signal_trials, false_alarms, noise_trials, level = 0.95,
                    correction = "none", test = "fisher", dprime0 = 0,
-                   errors = c("raise", "na")) {
+                   errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("yes_no", sys.call(), data, parent.frame()))
   call <- sys.call()
   test <- choice_name(test, "difference test", call)
   rows <- design_rows(.yes_no, "YesNo", list(hits = hits, signal_trials = signal_trials,
@@ -38,7 +39,8 @@ yes_no <- function(hits, signal_trials, false_alarms, noise_trials, level = 0.95
 
 yes_no_power <- function(dprime, criterion, signal_trials, noise_trials = signal_trials,
                          alpha = 0.05, test = "fisher", dprime0 = 0,
-                         errors = c("raise", "na")) {
+                         errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("yes_no_power", sys.call(), data, parent.frame()))
   call <- sys.call()
   design_rows(.yes_no_power, "YesNoPower", list(dprime = dprime, criterion = criterion,
                                   signal_trials = signal_trials, noise_trials = noise_trials,
@@ -48,7 +50,8 @@ yes_no_power <- function(dprime, criterion, signal_trials, noise_trials = signal
 }
 
 yes_no_trials <- function(dprime, criterion, power, alpha = 0.05, test = "fisher",
-                          dprime0 = 0, errors = c("raise", "na")) {
+                          dprime0 = 0, errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("yes_no_trials", sys.call(), data, parent.frame()))
   call <- sys.call()
   design_rows(.yes_no_trials, "YesNoSampleSize", list(dprime = dprime, criterion = criterion, alpha = alpha,
                                    target_power = power),
@@ -57,7 +60,8 @@ yes_no_trials <- function(dprime, criterion, power, alpha = 0.05, test = "fisher
 }
 
 same_different <- function(same_same, different_same, same_different, different_different,
-                           level = 0.95, test = "likelihood", errors = c("raise", "na")) {
+                           level = 0.95, test = "likelihood", errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("same_different", sys.call(), data, parent.frame()))
   call <- sys.call()
   test <- choice_name(test, "difference test", call)
   rows <- design_rows(.same_different, "SameDifferent",
@@ -70,7 +74,8 @@ same_different <- function(same_same, different_same, same_different, different_
 }
 
 same_different_power <- function(tau, dprime, same_pairs, different_pairs = same_pairs,
-                                 alpha = 0.05, test = "likelihood", errors = c("raise", "na")) {
+                                 alpha = 0.05, test = "likelihood", errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("same_different_power", sys.call(), data, parent.frame()))
   call <- sys.call()
   design_rows(.same_different_power, "SameDifferentPower", list(tau = tau, dprime = dprime, same_pairs = same_pairs,
                                           different_pairs = different_pairs, alpha = alpha),
@@ -79,7 +84,8 @@ same_different_power <- function(tau, dprime, same_pairs, different_pairs = same
 
 two_ac <- function(prefer_a, no_preference, prefer_b, level = 0.95, dprime0 = 0,
                    statistic = "likelihood", alternative = "two-sided",
-                   errors = c("raise", "na")) {
+                   errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("two_ac", sys.call(), data, parent.frame()))
   call <- sys.call()
   design_rows(.two_ac, "TwoAc", list(prefer_a = prefer_a, no_preference = no_preference,
                             prefer_b = prefer_b),
@@ -91,7 +97,8 @@ two_ac <- function(prefer_a, no_preference, prefer_b, level = 0.95, dprime0 = 0,
 
 two_ac_power <- function(tau, dprime, trials, alpha = 0.05, dprime0 = 0,
                          statistic = "likelihood", alternative = "two-sided",
-                         errors = c("raise", "na")) {
+                         errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("two_ac_power", sys.call(), data, parent.frame()))
   call <- sys.call()
   design_rows(.two_ac_power, "TwoAcPower", list(tau = tau, dprime = dprime, trials = trials, alpha = alpha),
               match.arg(errors), call, single_number(dprime0, "dprime0", call),

@@ -57,6 +57,9 @@ test_that("data = takes column names, then the caller's variables", {
                    replicated(3:4, 6, task = "triangle"))
   expect_identical(compare_pairs(correct, trials, group = g, k = 3, data = df)$pairs,
                    compare_pairs(c(30, 41), 60, group = c("a", "b"), k = 3)$pairs)
+  sessions <- data.frame(h = c(40, 30), s = 50, f = c(10, 20), n = 50)
+  expect_identical(yes_no(h, s, f, n, data = sessions), yes_no(c(40, 30), 50, c(10, 20), 50))
+  expect_identical(two_ac(h, f, s, data = sessions), two_ac(c(40, 30), c(10, 20), 50))
   expect_error(estimate(correct, trials, data = 1:3), "data must be a data frame or a list",
                class = "mafc_argument_error")
   expect_error(estimate(missing_column, trials, data = df), "missing_column")

@@ -120,8 +120,10 @@ compare_pairs <- function(correct, trials, group = NULL, task = "mafc", k = NULL
                            choice_name(test, "pair test", call))
   value <- finish(result, "raise", n, call)
   letters <- if (length(value$letters)) stats::setNames(value$letters, value$groups)
-  list(pairs = counts_as_integers(as.data.frame(value$pairs, stringsAsFactors = FALSE), "Pair"),
-       letters = letters)
+  structure(class = "mafc_pairs",
+            list(pairs = counts_as_integers(as.data.frame(value$pairs, stringsAsFactors = FALSE),
+                                            "Pair"),
+                 letters = letters))
 }
 
 # rescale(): Pc, Pd and d' of the task from one of them, with the standard

@@ -1,5 +1,7 @@
 \name{compare_pairs}
 \alias{compare_pairs}
+lias{as.data.frame.mafc_pairs}
+\alias{print.mafc_pairs}
 \title{Post-hoc Comparisons of Groups' d' in Pairs}
 \description{
   The groups of \code{\link{compare}} in pairs (\command{mafc compare

@@ -1,7 +1,7 @@
 \name{compare}
 \alias{compare}
 \alias{print.mafc_comparison}
-lias{as.data.frame.mafc_comparison}
+\alias{as.data.frame.mafc_comparison}
 \title{Do Several Groups Share One d'?}
 \description{
   From each group's correct answers out of its trials on one task (or a

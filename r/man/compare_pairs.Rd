@@ -1,6 +1,6 @@
 \name{compare_pairs}
 \alias{compare_pairs}
-lias{as.data.frame.mafc_pairs}
+\alias{as.data.frame.mafc_pairs}
 \alias{print.mafc_pairs}
 \title{Post-hoc Comparisons of Groups' d' in Pairs}
 \description{

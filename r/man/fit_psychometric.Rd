@@ -2,7 +2,7 @@
 \alias{fit_psychometric}
 \alias{print.mafc_fit}
 \alias{plot.mafc_fit}
-lias{as.data.frame.mafc_fit}
+\alias{as.data.frame.mafc_fit}
 \title{Psychometric Functions on the d' Scale}
 \description{
   Fits \eqn{Pc = (1 - \lambda) Pc_{task}(d'(x)) + \lambda p_g}{Pc = (1 - lapse) Pc_task(d'(x)) + lapse p_g}

@@ -19,7 +19,7 @@ design_rows <- function(compiled, numbers, errors, call, ...) {
   numbers <- Map(as_numbers, numbers, names(numbers), MoreArgs = list(call = call))
   n <- do.call(recycled_length, unname(numbers))
   result <- do.call(compiled, c(unname(numbers), list(...), list(errors == "na")))
-  as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  columns_frame(finish(result, errors, n, call))
 }
 
 yes_no <- function(hits, signal_trials, false_alarms, noise_trials, level = 0.95,

@@ -25,7 +25,7 @@ rows_from <- function(compiled, numbers, k, task, dprime0, pd0, errors, call, ..
   n <- do.call(recycled_length, c(unname(numbers), list(kk, task), given))
   result <- do.call(compiled, c(unname(numbers), list(kk, k_given, task), unname(null),
                                 list(...), list(errors == "na")))
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))]
 }
 
@@ -121,7 +121,7 @@ rescale <- function(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = "mafc
   kk <- if (k_given) as_numbers(k, "k", call) else NA_real_
   n <- recycled_length(value, se, kk, task)
   result <- .rescale(value, se, se_given, kk, k_given, task, scale, errors == "na")
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))]
 }
 
@@ -204,7 +204,7 @@ replicated <- function(correct, trials, k = NULL, task = "mafc", model = "chance
                         !is.null(k), task, choice_name(model, "replicated model", call), level,
                         null$dprime0, null$pd0, choice_name(test, "test", call),
                         isTRUE(no_overdispersion))
-  rows <- as.data.frame(finish(result, "raise", 1L, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, "raise", 1L, call))
   lead <- c(if (task_given) list(task = task), if (!is.null(k)) list(k = k))
   rows <- if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows
   rows <- shown_fields(rows, "Replicated", tested = tested, asymptotic = FALSE)
@@ -225,7 +225,7 @@ assessors <- function(correct, trials, level = 0.95, errors = c("raise", "na")) 
   n <- recycled_length(correct, trials)
   # Numbered as the command line numbers them.
   cbind(assessor = seq_len(n),
-        as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE))
+        columns_frame(finish(result, errors, n, call)))
 }
 
 # replicated_power() and assessors_for_power(): the design's power, or the
@@ -267,7 +267,7 @@ power_rows <- function(call, dprime, pd, gamma, assessors, replications, target,
                               as_numbers(alpha, "alpha", call), null$dprime0, null$pd0,
                               choice_name(test, "test", call), as_numbers(draws, "draws", call),
                               as_numbers(seed, "seed", call), errors == "na")
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   lead <- c(if (task_given) list(task = rep(task, length.out = n)),
             if (!is.null(k)) list(k = rep(k, length.out = n)))
   if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows

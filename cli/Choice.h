@@ -39,6 +39,19 @@ std::string Piped(const mafc::Choice<T>& choice) {
   return text;
 }
 
+// "a (help of a), b (help of b) or c (help of c)": the names with their
+// help, for an option's help text, so that it lists every name the table has.
+template <class T>
+std::string Described(const mafc::Choice<T>& choice) {
+  const auto& values = choice.Values();
+  std::string text;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) text += i + 1 == values.size() ? " or " : ", ";
+    text += std::string(values[i].name) + " (" + std::string(values[i].help) + ")";
+  }
+  return text;
+}
+
 template <class T>
 NameCheck ChoiceCheck(const mafc::Choice<T>& choice) {
   return [&choice](const std::string& text) {

@@ -276,7 +276,7 @@ RegisteredCommand AddPlotCommand(CLI::App& app) {
       ->type_name("LEVEL")
       ->capture_default_str();
   AddChoiceOption(*command, "--ci", o.ci,
-                  "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)", mafc::stats::IntervalChoice())
+                  "Interval: " + Described(mafc::stats::IntervalChoice()), mafc::stats::IntervalChoice())
       ->type_name("METHOD");
   AddChoiceOption(*command, "--correction", o.correction,
                   "For a finite d' at 0 or all correct: none, loglinear or half",

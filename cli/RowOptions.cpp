@@ -22,7 +22,7 @@ void AddIntervalOptions(CLI::App* command, IntervalArguments& args) {
       ->type_name("L")
       ->capture_default_str();
   AddChoiceOption(*command, "--ci", args.ci,
-                  "Interval: exact (Clopper-Pearson) or lr (likelihood ratio)", mafc::stats::IntervalChoice());
+                  "Interval: " + Described(mafc::stats::IntervalChoice()), mafc::stats::IntervalChoice());
 }
 
 void ReadIntervalOptions(const IntervalArguments& args, mafc::stats::EstimateOptions& options) {

@@ -21,7 +21,9 @@ const char* const kTestHelp =
     "--test similarity is H0 d' >= d'0 against d' < d'0, each the exact\n"
     "one-sided binomial test at Pc0 = Pc(d'0); the null is given as --dprime0 D\n"
     "(d' >= 0) or --pd0 P (a proportion of discriminators in [0, 1),\n"
-    "Pc0 = p_g + P (1 - p_g)); neither is the test against guessing.\n";
+    "Pc0 = p_g + P (1 - p_g)); neither is the test against guessing.\n"
+    "--test two-sided (estimate and compare) is H0 d' = d'0 against d' != d'0;\n"
+    "power and sample size are for the one-sided tests.\n";
 
 namespace {
 
@@ -43,7 +45,7 @@ void AddTestOptions(CLI::App* command, TestArguments& args, bool withStatistic) 
       ->type_name("NAME")
       ->capture_default_str();
   AddChoiceNameOption(*command, "--test", args.test,
-                      "difference (H0 d' <= d'0) or similarity (H0 d' >= d'0)",
+                      "The test: " + Described(stats::TestKindChoice()),
                       stats::TestKindChoice())
       ->capture_default_str();
   auto* dprime0 = command->add_option("--dprime0", args.dprime0, "The null as d'0 >= 0 (default 0)")

@@ -10,7 +10,7 @@
   numbers of \command{mafc compare}.
 }
 \usage{
-compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
+compare(correct, trials, group = NULL, task = NULL, k = NULL, level = 0.95,
         dprime0 = NULL, pd0 = NULL, ci = "exact", test = "difference",
         statistic = "exact", errors = c("raise", "na"), data = NULL)
 \method{print}{mafc_comparison}(x, digits = getOption("digits"), ...)
@@ -21,7 +21,8 @@ compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
   \item{group}{the groups' names, recycled likewise; by default 1, 2, ...}
   \item{task}{character: the one task of every group, as in
     \code{\link{estimate}}; or one task per group, recycled with the
-    counts, to compare groups of different tasks.}
+    counts, to compare groups of different tasks.
+    \code{NULL}, the default, is \code{"mafc"}.}
   \item{k}{numeric: the one K of every group, for a task that takes one;
     or one K per group (\code{NA} for a group whose task has none).}
   \item{level}{numeric: the confidence level of the intervals.}

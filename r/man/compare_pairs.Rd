@@ -9,7 +9,7 @@
   and for all pairs the compact letter display.
 }
 \usage{
-compare_pairs(correct, trials, group = NULL, task = "mafc", k = NULL,
+compare_pairs(correct, trials, group = NULL, task = NULL, k = NULL,
               level = 0.95, control = NULL, adjust = "holm",
               test = "likelihood", data = NULL)
 }

@@ -11,11 +11,11 @@
   \command{mafc fit}.
 }
 \usage{
-fit_psychometric(stimulus, correct, trials, task = "mafc", k = NULL, group = NULL,
+fit_psychometric(stimulus, correct, trials, task = NULL, k = NULL, group = NULL,
                  form = "power", scale = "linear", by = "group",
                  separate = character(), lapse = 0, estimate_lapse = FALSE,
                  lapse_max = 0.06, level = 0.95, threshold_dprime = numeric(),
-                 threshold_pc = numeric(), threshold_task = "mafc", threshold_k = 2,
+                 threshold_pc = numeric(), threshold_task = NULL, threshold_k = 2,
                  threshold_with_lapse = FALSE, bootstrap = 1000, seed = 1,
                  test_lapse = FALSE, test_separate = character())
 \method{print}{mafc_fit}(x, digits = getOption("digits"), ...)

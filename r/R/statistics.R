@@ -25,7 +25,7 @@ rows_from <- function(compiled, numbers, k, task, dprime0, pd0, errors, call, ..
   n <- do.call(recycled_length, c(unname(numbers), list(kk, task), given))
   result <- do.call(compiled, c(unname(numbers), list(kk, k_given, task), unname(null),
                                 list(...), list(errors == "na")))
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))]
 }
 
@@ -120,8 +120,10 @@ compare_pairs <- function(correct, trials, group = NULL, task = NULL, k = NULL, 
                            choice_name(test, "pair test", call))
   value <- finish(result, "raise", n, call)
   letters <- if (length(value$letters)) stats::setNames(value$letters, value$groups)
-  list(pairs = counts_as_integers(as.data.frame(value$pairs, stringsAsFactors = FALSE), "Pair"),
-       letters = letters)
+  structure(class = "mafc_pairs",
+            list(pairs = counts_as_integers(as.data.frame(value$pairs, stringsAsFactors = FALSE),
+                                            "Pair"),
+                 letters = letters))
 }
 
 # rescale(): Pc, Pd and d' of the task from one of them, with the standard
@@ -145,7 +147,7 @@ rescale <- function(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = NULL,
   kk <- if (k_given) as_numbers(k, "k", call) else NA_real_
   n <- recycled_length(value, se, kk, task)
   result <- .rescale(value, se, se_given, kk, k_given, task, scale, errors == "na")
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   counts_as_integers(rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))],
                      "Rescaled")
 }
@@ -255,7 +257,7 @@ replicated <- function(correct, trials, k = NULL, task = NULL, model = "chance-c
                         !is.null(k), task, choice_name(model, "replicated model", call), level,
                         null$dprime0, null$pd0, choice_name(test, "test", call),
                         isTRUE(no_overdispersion))
-  rows <- as.data.frame(finish(result, "raise", 1L, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, "raise", 1L, call))
   lead <- c(if (task_given) list(task = task), if (!is.null(k)) list(k = k))
   rows <- if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows
   rows <- counts_as_integers(shown_fields(rows, "Replicated", tested = tested, asymptotic = FALSE),
@@ -279,8 +281,7 @@ assessors <- function(correct, trials, level = 0.95, errors = c("raise", "na"),
   n <- recycled_length(correct, trials)
   # Numbered as the command line numbers them.
   counts_as_integers(cbind(assessor = seq_len(n),
-                           as.data.frame(finish(result, errors, n, call),
-                                         stringsAsFactors = FALSE)), "Assessor")
+                           columns_frame(finish(result, errors, n, call))), "Assessor")
 }
 
 # replicated_power() and assessors_for_power(): the design's power, or the
@@ -322,7 +323,7 @@ power_rows <- function(call, dprime, pd, gamma, assessors, replications, target,
                               as_numbers(alpha, "alpha", call), null$dprime0, null$pd0,
                               choice_name(test, "test", call), as_numbers(draws, "draws", call),
                               as_numbers(seed, "seed", call), errors == "na")
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   lead <- c(if (task_given) list(task = rep(task, length.out = n)),
             if (!is.null(k)) list(k = rep(k, length.out = n)))
   rows <- if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows

@@ -1,6 +1,7 @@
 \name{compare}
 \alias{compare}
 \alias{print.mafc_comparison}
+\alias{as.data.frame.mafc_comparison}
 \title{Do Several Groups Share One d'?}
 \description{
   From each group's correct answers out of its trials on one task (or a
@@ -14,6 +15,7 @@ compare(correct, trials, group = NULL, task = NULL, k = NULL, level = 0.95,
         dprime0 = NULL, pd0 = NULL, ci = "exact", test = "difference",
         statistic = "exact", errors = c("raise", "na"), data = NULL)
 \method{print}{mafc_comparison}(x, digits = getOption("digits"), ...)
+\method{as.data.frame}{mafc_comparison}(x, ...)
 }
 \arguments{
   \item{correct, trials}{numeric: each group's counts, recycled against
@@ -38,7 +40,10 @@ compare(correct, trials, group = NULL, task = NULL, k = NULL, level = 0.95,
     data = df)}; \code{NULL}, the default, for none.}
   \item{x}{the result of \code{compare}.}
   \item{digits}{significant digits printed.}
-  \item{\dots}{passed to \code{\link{print.data.frame}}.}
+  \item{\dots}{passed to \code{\link{print.data.frame}}; ignored by
+    \code{as.data.frame}, which gives the tidy frame: the groups' rows and
+    the common one (\code{"all"}), with the test in the columns
+    \code{statistic}, \code{df} and \code{p.value}.}
 }
 \details{
   On one task d' and Pc determine each other, so "one d'" is "one Pc",

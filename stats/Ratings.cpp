@@ -220,10 +220,10 @@ Fit Maximise(const Likelihood& l, std::vector<double> p) {
 
 RatingsModelFit NaNFit(std::size_t thresholds) {
   RatingsModelFit f{};
-  f.mu = f.muSe = f.sigma = f.sigmaSe = f.da = f.daSe = f.slope = f.slopeSe = kNaN;
-  f.auc = f.aucLower = f.aucUpper = f.logLikelihood = kNaN;
-  f.thresholds.assign(thresholds, kNaN);
-  f.thresholdSe.assign(thresholds, kNaN);
+  f.mu = f.muSe = f.sigma = f.sigmaSe = f.da = f.daSe = f.daLower = f.daUpper = kNaN;
+  f.slope = f.slopeSe = f.auc = f.aucLower = f.aucUpper = f.logLikelihood = kNaN;
+  for (std::size_t k = 0; k < thresholds; ++k)
+    f.thresholds.push_back({static_cast<std::int64_t>(k + 1), kNaN, kNaN});
   return f;
 }
 
@@ -233,11 +233,13 @@ void FillAuc(RatingsModelFit& f, double z) {
   constexpr double kRoot2 = 1.41421356237309504880;
   f.auc = Phi(f.da / kRoot2);
   if (std::isfinite(f.daSe)) {
-    f.aucLower = Phi((f.da - z * f.daSe) / kRoot2);
-    f.aucUpper = Phi((f.da + z * f.daSe) / kRoot2);
+    f.daLower = f.da - z * f.daSe;
+    f.daUpper = f.da + z * f.daSe;
   } else {
-    f.aucLower = f.aucUpper = std::isinf(f.da) ? f.auc : kNaN;
+    f.daLower = f.daUpper = std::isinf(f.da) ? f.da : kNaN;
   }
+  f.aucLower = Phi(f.daLower / kRoot2);
+  f.aucUpper = Phi(f.daUpper / kRoot2);
 }
 
 // The fit in the used categories expanded to the J − 1 thresholds of the
@@ -257,6 +259,15 @@ std::vector<double> Expand(const std::vector<double>& used, const std::vector<st
 }
 
 }  // namespace
+
+const Choice<RatingsModel>& RatingsModelChoice() {
+  static const Choice<RatingsModel> choice(
+      "ratings model",
+      {{"both", RatingsModel::Both, "the equal- and the unequal-variance fit"},
+       {"equal", RatingsModel::Equal, "the equal-variance fit (z-ROC slope 1)"},
+       {"unequal", RatingsModel::Unequal, "the unequal-variance fit (the slope estimated)"}});
+  return choice;
+}
 
 double FittedHitRate(const RatingsModelFit& fit, double falseAlarmRate) {
   const double zf = Probit(falseAlarmRate, 1.0 - falseAlarmRate);
@@ -280,7 +291,7 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
   for (std::size_t k = 0; k + 1 < J; ++k) {
     sAbove -= static_cast<double>(table.signal[k]);
     nAbove -= static_cast<double>(table.noise[k]);
-    e.points.push_back({nAbove / noiseTotal, sAbove / signalTotal});
+    e.points.push_back({static_cast<std::int64_t>(k + 1), nAbove / noiseTotal, sAbove / signalTotal});
   }
 
   Likelihood l{{}, {}, false};
@@ -353,10 +364,11 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
     std::vector<double> used(fit.p.begin(), fit.p.begin() + static_cast<std::ptrdiff_t>(K - 1));
     std::vector<double> usedSe(K - 1);
     for (std::size_t i = 0; i + 1 < K; ++i) usedSe[i] = std::sqrt(cov(i, i));
-    f.thresholds = Expand(used, categories, J);
-    f.thresholdSe = Expand(usedSe, categories, J);
+    const std::vector<double> thresholds = Expand(used, categories, J);
+    const std::vector<double> thresholdSe = Expand(usedSe, categories, J);
     for (std::size_t j = 0; j + 1 < J; ++j)
-      if (std::isinf(f.thresholds[j])) f.thresholdSe[j] = kNaN;
+      f.thresholds[j] = {static_cast<std::int64_t>(j + 1), thresholds[j],
+                         std::isinf(thresholds[j]) ? kNaN : thresholdSe[j]};
     if (!unequal) {
       f.sigma = 1.0;
       f.sigmaSe = 0.0;

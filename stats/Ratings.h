@@ -47,6 +47,8 @@
 #include <string>
 #include <vector>
 
+#include <mafc/errors/Choice.h>
+
 namespace mafc::stats {
 
 struct RatingsTable {
@@ -58,19 +60,26 @@ struct RatingsOptions {
   double level = 0.95;
 };
 
+// ROC point k (k = 1 … J − 1): "A" taken as a rating above category k.
 struct RocPoint {
+  std::int64_t boundary;  // k
   double falseAlarmRate;
   double hitRate;
+};
+
+// θ_k, the threshold between categories k and k + 1, with its standard error.
+struct RatingsThreshold {
+  std::int64_t boundary;  // k
+  double estimate, se;
 };
 
 struct RatingsModelFit {
   double mu, muSe;        // the mean of A (d' in the equal-variance model)
   double sigma, sigmaSe;  // the standard deviation of A (1 in the equal-variance model)
-  double da, daSe;
+  double da, daSe, daLower, daUpper;  // d_a and its interval at the level
   double slope, slopeSe;  // 1/σ
   double auc, aucLower, aucUpper;
-  std::vector<double> thresholds;  // θ_1 … θ_{J−1}
-  std::vector<double> thresholdSe;
+  std::vector<RatingsThreshold> thresholds;  // θ_1 … θ_{J−1}
   double logLikelihood;
 };
 
@@ -84,6 +93,11 @@ struct RatingsEstimate {
   double slopeStatistic;    // 2(ℓ_unequal − ℓ_equal)
   double slopePValue;       // P(χ²₁ ≥ statistic): the test of equal variances
 };
+
+// Which fits a surface shows: both, or the one named ("ratings model":
+// "both", "equal", "unequal").
+enum class RatingsModel { Both, Equal, Unequal };
+const Choice<RatingsModel>& RatingsModelChoice();
 
 RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions& options = {});
 

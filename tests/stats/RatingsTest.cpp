@@ -51,8 +51,9 @@ void ExpectModel(const stats::RatingsModelFit& f, const ModelCase& r) {
   ASSERT_EQ(f.thresholds.size(), r.thresholds.size());
   for (std::size_t j = 0; j < r.thresholds.size(); ++j) {
     SCOPED_TRACE("threshold " + std::to_string(j + 1));
-    ExpectClose(f.thresholds[j], r.thresholds[j], kTolerance, "threshold");
-    ExpectClose(f.thresholdSe[j], r.thresholdSe[j], kTolerance, "se(threshold)");
+    EXPECT_EQ(f.thresholds[j].boundary, static_cast<std::int64_t>(j + 1));
+    ExpectClose(f.thresholds[j].estimate, r.thresholds[j], kTolerance, "threshold");
+    ExpectClose(f.thresholds[j].se, r.thresholdSe[j], kTolerance, "se(threshold)");
   }
 }
 
@@ -98,7 +99,7 @@ TEST(Ratings, TwoCategoriesAreTheYesNoDesign) {
   const stats::YesNoEstimate y = stats::EstimateYesNo({38, 50, 15, 50});
   EXPECT_NEAR(e.equal.mu, y.dprime, 1e-13);
   EXPECT_NEAR(e.equal.muSe, y.dprimeSe, 1e-8);
-  EXPECT_NEAR(e.equal.thresholds[0] - e.equal.mu / 2, y.criterion, 1e-13);
+  EXPECT_NEAR(e.equal.thresholds[0].estimate - e.equal.mu / 2, y.criterion, 1e-13);
   EXPECT_TRUE(std::isnan(e.unequal.da));
   EXPECT_NE(e.unequalNote.find("not identified"), std::string::npos);
 }
@@ -120,7 +121,7 @@ TEST(Ratings, RowsThatDoNotOverlap) {
     EXPECT_EQ(e.unequal.da, c.da);
     EXPECT_EQ(e.equal.auc, c.auc);
     EXPECT_TRUE(std::isnan(e.equal.daSe));
-    EXPECT_TRUE(std::isnan(e.equal.thresholds[0]));
+    EXPECT_TRUE(std::isnan(e.equal.thresholds[0].estimate));
     EXPECT_NE(e.unequalNote.find("no finite maximum"), std::string::npos);
   }
 }

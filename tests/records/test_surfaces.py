@@ -175,6 +175,8 @@ def test_python_records_and_arrays_are_the_descriptions():
                    estimate_lapse=True, threshold_dprime=[1, 2], bootstrap=20,
                    test_lapse=True, test_separate=["alpha"], by="task")
     comparison = mafc.compare([25, 20], 40, task="triangle", statistic="score")
+    ratings = mafc.ratings([3, 7, 10, 18], [9, 6, 4, 1])
+    composites = {"Comparison": comparison, "Ratings": ratings, "RatingsFit": ratings.unequal}
     arrays = {"Estimate": mafc.estimate([3, 4], 10, 3, statistic="score"),
               "Power": mafc.power(2, [1.0, 2.0], 20),
               "SampleSize": mafc.trials_for_power(2, [1.0, 2.0], 0.8),
@@ -195,7 +197,8 @@ def test_python_records_and_arrays_are_the_descriptions():
               "TwoAc": mafc.two_ac([2, 0], 2, 6),
               "TwoAcPower": mafc.two_ac_power(0.5, [0.3, 0.7], 20),
               "FitParameter": fit.parameters, "Threshold": fit.thresholds,
-              "LikelihoodRatio": fit.tests, "FittedRow": fit.fitted}
+              "LikelihoodRatio": fit.tests, "FittedRow": fit.fitted,
+              "RatingsThreshold": ratings.unequal.thresholds, "RocPoint": ratings.points}
     for name, fields in RECORDS.items():
         record = getattr(mafc, name)
         parts = PARTS[name]
@@ -205,7 +208,7 @@ def test_python_records_and_arrays_are_the_descriptions():
         for field in fields:
             assert field[0] in record.__doc__ and field[2].split()[0] in record.__doc__
         for part, of, many, _ in parts:
-            held = getattr(comparison, part)
+            held = getattr(composites[name], part)
             if many:
                 assert held.dtype.names == getattr(mafc, of)._fields
             else:

@@ -49,12 +49,14 @@ inline constexpr Field<RatingsModelFit> kRatingsFitFields[] = {
      "d_a = mu sqrt(2/(1 + sigma^2)): the distance between the means in units of the root mean "
      "square of the two standard deviations"},
     {"da_se", &RatingsModelFit::daSe, "its standard error (the delta method)"},
-    {"da_lower", &RatingsModelFit::daLower, "the lower bound of the interval for d_a"},
+    {"da_lower", &RatingsModelFit::daLower,
+     "the lower bound of the profile-likelihood interval for d_a (the thresholds, and sigma, "
+     "maximised at each d_a)"},
     {"da_upper", &RatingsModelFit::daUpper, "the upper bound of that interval"},
     {"slope", &RatingsModelFit::slope, "the slope of the z-ROC, 1/sigma"},
     {"slope_se", &RatingsModelFit::slopeSe, "its standard error"},
     {"auc", &RatingsModelFit::auc, "the area under the fitted ROC, Phi(d_a/sqrt 2)"},
-    {"auc_lower", &RatingsModelFit::aucLower, "the lower bound of its interval, Phi(da_lower/sqrt 2)"},
+    {"auc_lower", &RatingsModelFit::aucLower, "the lower bound of its profile-likelihood interval, Phi(da_lower/sqrt 2)"},
     {"auc_upper", &RatingsModelFit::aucUpper, "the upper bound, Phi(da_upper/sqrt 2)"},
     {"log_likelihood", &RatingsModelFit::logLikelihood,
      "the log-likelihood at the estimates (multinomial coefficients left out)"},

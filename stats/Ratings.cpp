@@ -106,6 +106,36 @@ struct Likelihood {
   }
 };
 
+// The likelihood with d_a held at `da`: the parameters are the thresholds
+// and, in the unequal-variance model, s = log σ, with μ = d_a·√((1 + σ²)/2).
+struct DaProfile {
+  const Likelihood& full;
+  double da;
+
+  std::size_t Size() const { return full.Size() - 1; }
+
+  double operator()(const std::vector<double>& q, std::vector<double>* grad) const {
+    const std::size_t k = full.K();
+    std::vector<double> p(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(k - 1));
+    double dmuds = 0.0;
+    if (full.unequal) {
+      const double e2 = std::exp(2.0 * q[k - 1]), r = std::sqrt((1.0 + e2) / 2.0);
+      p.push_back(da * r);
+      p.push_back(q[k - 1]);
+      dmuds = da * e2 / (2.0 * r);
+    } else {
+      p.push_back(da);
+    }
+    if (!grad) return full(p, nullptr);
+    std::vector<double> g;
+    const double value = full(p, &g);
+    if (g.size() != full.Size()) return value;  // off the parameter space
+    grad->assign(g.begin(), g.begin() + static_cast<std::ptrdiff_t>(k - 1));
+    if (full.unequal) grad->push_back(g[k] + g[k - 1] * dmuds);
+    return value;
+  }
+};
+
 struct Fit {
   std::vector<double> p;
   std::vector<double> covariance;  // Size() × Size(), row-major
@@ -141,7 +171,8 @@ bool Solve(std::vector<double> a, std::vector<double> b, std::size_t d, std::vec
 }
 
 // The Hessian by central differences of the exact gradient, symmetrised.
-std::vector<double> Hessian(const Likelihood& l, const std::vector<double>& p, double relativeStep = 1e-5) {
+template <class L>
+std::vector<double> Hessian(const L& l, const std::vector<double>& p, double relativeStep = 1e-5) {
   const std::size_t d = p.size();
   std::vector<double> h(d * d, 0.0), gp, gm;
   for (std::size_t i = 0; i < d; ++i) {
@@ -159,7 +190,10 @@ std::vector<double> Hessian(const Likelihood& l, const std::vector<double>& p, d
   return h;
 }
 
-Fit Maximise(const Likelihood& l, std::vector<double> p) {
+// The maximum by Newton's method from p, with the covariance of the
+// estimates when `information` is asked for.
+template <class L>
+Fit Maximise(const L& l, std::vector<double> p, bool information = true) {
   const std::size_t d = p.size();
   std::vector<double> g, x;
   double value = l(p, &g);
@@ -200,6 +234,7 @@ Fit Maximise(const Likelihood& l, std::vector<double> p) {
     value = next;
     if (scale == 1.0 && size < 1e-13 && shift == 0.0) {
       Fit fit{p, {}, value, true};
+      if (!information) return fit;
       // The information for the standard errors: Richardson's extrapolation
       // of two differenced Hessians, its error O(step⁴).
       std::vector<double> hh = Hessian(l, p, 2e-4), half = Hessian(l, p, 1e-4), col;
@@ -229,17 +264,37 @@ RatingsModelFit NaNFit(std::size_t thresholds) {
 
 double Phi(double x) { return std::exp(LogCdf(x)); }
 
-void FillAuc(RatingsModelFit& f, double z) {
+// The AUC and its interval from d_a's, through the monotone Φ(·/√2).
+void FillAuc(RatingsModelFit& f) {
   constexpr double kRoot2 = 1.41421356237309504880;
   f.auc = Phi(f.da / kRoot2);
-  if (std::isfinite(f.daSe)) {
-    f.daLower = f.da - z * f.daSe;
-    f.daUpper = f.da + z * f.daSe;
-  } else {
-    f.daLower = f.daUpper = std::isinf(f.da) ? f.da : kNaN;
-  }
   f.aucLower = Phi(f.daLower / kRoot2);
   f.aucUpper = Phi(f.daUpper / kRoot2);
+}
+
+// The profile-likelihood interval of d_a at the deviance `limit`: where
+// 2(ℓ̂ − max ℓ at d_a held) reaches it, each profile maximised from the last
+// one's thresholds (and σ).  NaN bounds when a profile has no maximum.
+ProfileBounds DaInterval(const Likelihood& l, const Fit& fit, double da, double limit) {
+  const std::size_t k = l.K();
+  std::vector<double> start(fit.p.begin(), fit.p.begin() + static_cast<std::ptrdiff_t>(k - 1));
+  if (l.unequal) start.push_back(fit.p[k]);
+  std::vector<double> last = start;
+  const auto deviance = [&](double held) {
+    const DaProfile profile{l, held};
+    Fit f = Maximise(profile, last, false);
+    if (!f.converged) f = Maximise(profile, start, false);
+    if (!f.converged)
+      throw precise::ConvergenceError("The profile likelihood of d_a has no maximum at d_a = " +
+                                      ShortestText(held) + ".");
+    last = f.p;
+    return std::max(0.0, 2.0 * (fit.value - f.value));
+  };
+  try {
+    return ProfileInterval(deviance, da, limit, -kInf, kInf);
+  } catch (const precise::ConvergenceError&) {
+    return {kNaN, kNaN};
+  }
 }
 
 // The fit in the used categories expanded to the J − 1 thresholds of the
@@ -312,7 +367,7 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
                      "Every rating is in one category; a ratings table needs ratings in at least two "
                      "categories to say anything about d'.");
 
-  const double z = -Probit((1.0 - options.level) / 2, (1.0 + options.level) / 2);
+  const double limit = ChiSquaredLimit(options.level);
   e.equal = NaNFit(J - 1);
   e.unequal = NaNFit(J - 1);
   e.slopeStatistic = e.slopePValue = kNaN;
@@ -321,8 +376,8 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
   const bool above = noiseHigh <= signalLow, below = signalHigh <= noiseLow;
   if (above || below) {
     for (RatingsModelFit* f : {&e.equal, &e.unequal}) {
-      f->mu = f->da = above ? kInf : -kInf;
-      FillAuc(*f, z);
+      f->mu = f->da = f->daLower = f->daUpper = above ? kInf : -kInf;
+      FillAuc(*f);
       f->logLikelihood = 0.0;
       for (std::size_t j = 0; j < K; ++j) {
         if (l.m[j] > 0) f->logLikelihood += l.m[j] * std::log(l.m[j] / signalTotal);
@@ -353,7 +408,8 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
     start[K - 1] = dsum / dcount;
   }
 
-  const auto fill = [&](RatingsModelFit& f, const Fit& fit, bool unequal) {
+  const auto fill = [&](RatingsModelFit& f, const Fit& fit, const Likelihood& likelihood) {
+    const bool unequal = likelihood.unequal;
     const std::size_t d = fit.p.size();
     const auto cov = [&](std::size_t i, std::size_t k) {
       return fit.covariance.empty() ? kNaN : fit.covariance[i * d + k];
@@ -387,13 +443,16 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
       const double a = std::sqrt(2.0 / r), b = -f.mu * std::sqrt(2.0) * sigma * sigma / std::pow(r, 1.5);
       f.daSe = std::sqrt(a * a * cov(K - 1, K - 1) + 2 * a * b * cov(K - 1, K) + b * b * cov(K, K));
     }
-    FillAuc(f, z);
+    const ProfileBounds bounds = DaInterval(likelihood, fit, f.da, limit);
+    f.daLower = bounds.lower;
+    f.daUpper = bounds.upper;
+    FillAuc(f);
   };
 
   const Fit equal = Maximise(l, start);
   if (!equal.converged)
     throw precise::ConvergenceError("The equal-variance fit of the ratings did not converge.");
-  fill(e.equal, equal, false);
+  fill(e.equal, equal, l);
 
   if (K == 2) {
     e.unequalNote = "Only two categories are used: the unequal-variance model (three parameters for "
@@ -410,7 +469,7 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
                     "deviation of A runs to 0 or inf).";
     return e;
   }
-  fill(e.unequal, unequal, true);
+  fill(e.unequal, unequal, lu);
   e.slopeStatistic = std::max(0.0, 2.0 * (unequal.value - equal.value));
   e.slopePValue = 2.0 * NormalAbove(std::sqrt(e.slopeStatistic));
   return e;

@@ -123,6 +123,19 @@ R_CALLS += [
     "two_ac(2, 2, 6)",
     "two_ac_power(0.5, 0.7, 30)",
 ]
+# The ratings tables: the fits and thresholds led by the model's name.
+RATINGS_COUNTS = ["3", "7", "10", "18", "9", "6", "4", "1"]
+REQUESTS += [(record, ["ratings", "--table", table, *RATINGS_COUNTS], lead, False, False)
+             for record, table, lead in [("RatingsFit", "fits", ["model"]),
+                                         ("RatingsThreshold", "thresholds", ["model"]),
+                                         ("RocPoint", "points", [])]]
+R_CALLS += [f"ratings(c(3, 7, 10, 18), c(9, 6, 4, 1))${part}"
+            for part in ("fits", "thresholds", "points")]
+
+
+def test_ratings_summary_columns_are_the_description():
+    # R holds these fields at the top of its result, as Python does.
+    assert cli_header("ratings", "--table", "summary", *RATINGS_COUNTS) == shown("Ratings")
 
 
 def expected_columns(record, lead, tested, asymptotic):

@@ -22,7 +22,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTolerance = 1e-8;
 
 struct ModelCase {
-  double mu, muSe, sigma, sigmaSe, da, daSe, slope, slopeSe, auc, aucLower, aucUpper, logLikelihood;
+  double mu, muSe, sigma, sigmaSe, da, daSe, daLower, daUpper, slope, slopeSe, auc, aucLower, aucUpper;
+  double logLikelihood;
   std::vector<double> thresholds, thresholdSe;
 };
 
@@ -41,6 +42,8 @@ void ExpectModel(const stats::RatingsModelFit& f, const ModelCase& r) {
   ExpectClose(f.sigmaSe, r.sigmaSe, kTolerance, "se(sigma)");
   ExpectClose(f.da, r.da, kTolerance, "d_a");
   ExpectClose(f.daSe, r.daSe, kTolerance, "se(d_a)");
+  ExpectClose(f.daLower, r.daLower, kTolerance, "d_a lower");
+  ExpectClose(f.daUpper, r.daUpper, kTolerance, "d_a upper");
   ExpectClose(f.slope, r.slope, kTolerance, "slope");
   ExpectClose(f.slopeSe, r.slopeSe, kTolerance, "se(slope)");
   ExpectClose(f.auc, r.auc, kTolerance, "AUC");

@@ -96,7 +96,7 @@ void BM_Rates(benchmark::State& state, const mafc::tasks::RatesModel* model) {
     try {
       model->fromRates(pair[0], pair[1]);
       pairs.push_back({pair[0], pair[1]});
-    } catch (const mafc::precise::DomainError&) {
+    } catch (const mafc::Error&) {
     }
   }
   std::size_t i = 0;

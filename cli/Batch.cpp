@@ -9,7 +9,7 @@
 #include "cli/ProgressBar.h"
 #include "cli/RowTally.h"
 #include "table/Table.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "parallel/Parallel.h"
 #include "parallel/RowPipeline.h"
 #include "tasks/TaskTable.h"
@@ -36,12 +36,12 @@ std::string CheckedK(const ConvertSettings& settings) {
   const mafc::tasks::Task& task = SettingsTask(settings);
   if (!task.TakesK()) {
     if (settings.kText) {
-      throw UsageError("The task " + std::string(task.Name()) + " takes no K; leave out -k.");
+      throw mafc::Error(mafc::ErrorKind::Usage, "The task " + std::string(task.Name()) + " takes no K; leave out -k.");
     }
     return {};
   }
   if (!settings.kText) {
-    throw UsageError(settings.task ? "K is missing: the task " + std::string(task.Name()) +
+    throw mafc::Error(mafc::ErrorKind::Usage, settings.task ? "K is missing: the task " + std::string(task.Name()) +
                                          " needs the number of alternatives, given with -k."
                                    : "K is missing: give the number of alternatives with -k.");
   }
@@ -52,7 +52,7 @@ std::string CheckedK(const ConvertSettings& settings) {
       ReadModelK(settings.model, *settings.kText);
     }
   } catch (const ConversionError& e) {
-    throw UsageError(e.Message());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
   }
   return *settings.kText;
 }
@@ -169,7 +169,7 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
   const auto kColumn = layout.Find("k");
   const auto taskColumn = layout.Find("task");
   if (kColumn && settings.kText) {
-    throw UsageError(source + " has a k column and -k was given as well; "
+    throw mafc::Error(mafc::ErrorKind::Usage, source + " has a k column and -k was given as well; "
                      "give K only one way.");
   }
   // With a task column each row says whether it takes K; -k (if given) is
@@ -253,7 +253,7 @@ int ConvertBatch(const ConvertSettings& settings, const std::string& sourceName,
   try {
     return ConvertStream(batch, sourceName, in, out, err);
   } catch (const ReadError& e) {
-    throw UsageError("Cannot read " + sourceName + ": " + e.what() + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + sourceName + ": " + e.what() + ".");
   }
 }
 

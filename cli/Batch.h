@@ -35,7 +35,7 @@ struct ConvertSettings {
 
 // Values given as arguments: one result per line.  A value that fails leaves
 // its line empty and its sentence goes to `err`.  Returns the exit status;
-// throws UsageError when K is missing or invalid.
+// throws a Usage error when K is missing or invalid.
 int ConvertValues(const ConvertSettings& settings,
                   const std::vector<std::string>& values, std::ostream& out,
                   std::ostream& err);
@@ -44,7 +44,7 @@ int ConvertValues(const ConvertSettings& settings,
 // names the columns (task, k, pc, dprime, error_rate; any case) makes it a table, written back
 // row by row with the result and error columns added; otherwise it is a list,
 // answered like ConvertValues.  Empty lines are echoed as they are.  Returns
-// the exit status; throws UsageError for a table without the needed columns
+// the exit status; throws a Usage error for a table without the needed columns
 // or an input that cannot be read.  Stops early when `out` fails; the caller
 // reports that.
 int ConvertBatch(const ConvertSettings& settings, const std::string& sourceName,

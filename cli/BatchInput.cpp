@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "table/InputText.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 
 namespace MafcCli {
 
@@ -24,12 +24,12 @@ BatchInput OpenInput(const std::string& path, const Io& io, const char* terminal
   input.name = Echo(path);
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(errno) + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read '" + input.name + "': " + std::strerror(errno) + ".");
   }
   input.file = std::make_unique<FdInputBuffer>(fd, /*ownsFd=*/true);
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-    throw UsageError("Cannot read '" + input.name + "': " + std::strerror(EISDIR) + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read '" + input.name + "': " + std::strerror(EISDIR) + ".");
   }
   input.fileStream = std::make_unique<std::istream>(input.file.get());
   input.in = input.fileStream.get();

@@ -18,7 +18,7 @@ struct BatchInput {
   std::string name;  // "standard input", or the path as messages show it
 };
 
-// Opens `path`; an unreadable path or a directory is a UsageError naming it.
+// Opens `path`; an unreadable path or a directory is a Usage error naming it.
 // Reading standard input from a terminal first writes `terminalHint` (a
 // line saying what to type and how to end) to io.err.
 BatchInput OpenInput(const std::string& path, const Io& io, const char* terminalHint);

@@ -17,7 +17,7 @@ namespace MafcCli {
 struct RegisteredCommand {
   CLI::App* command = nullptr;  // owned by the program's CLI::App
   // Runs the command after a successful parse.  Returns the exit status;
-  // may throw UsageError (reported as "mafc: <sentence>", status 2).  Writes
+  // may throw a Usage error (reported as "mafc: <sentence>", status 2).  Writes
   // go to io.out unchecked: RunCommandLine flushes it and reports a failed
   // write once for every command.
   std::function<int(const Io& io)> run;

@@ -28,8 +28,8 @@
 #include "cli/RatesCommand.h"
 #include "cli/ReplicatedCommand.h"
 #include "cli/TableCommand.h"
-#include "cli/UsageError.h"
-#include "table/TableError.h"
+#include "cli/ExitStatus.h"
+#include "errors/Error.h"
 
 #ifndef MAFC_VERSION
 #error "MAFC_VERSION must be defined by the build"
@@ -131,12 +131,12 @@ int RunCommandLine(int argc, const char* const* argv, const Io& io) {
   int status = kExitUsage;
   try {
     status = ParseAndRun(argc, argv, io);
-  } catch (const UsageError& e) {
-    io.err << "mafc: " << e.what() << '\n';
-    status = kExitUsage;
-  } catch (const mafc::table::TableError& e) {
-    io.err << "mafc: " << e.what() << '\n';
-    status = kExitUsage;
+  } catch (const mafc::Error& e) {
+    // A request that cannot be carried out as given; any other failure that
+    // reaches here is one no command meant to let through.
+    const bool usage = e.Kind() == mafc::ErrorKind::Usage;
+    io.err << (usage ? "mafc: " : "mafc: internal error: ") << e.what() << '\n';
+    status = usage ? kExitUsage : kExitSomeFailed;
   } catch (const std::bad_alloc&) {
     io.err << "mafc: not enough memory for this request.\n";
     status = kExitSomeFailed;

@@ -15,7 +15,7 @@
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
 #include "cli/TestOptions.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "records/CompareRecord.h"
 #include "records/PairRecord.h"
 #include "stats/Compare.h"
@@ -213,7 +213,7 @@ int WritePairs(const CompareArguments& args, const std::vector<mafc::stats::Grou
       names += (i ? ", " : "") + mafc::table::Echo(counts[i].name);
     }
     if (!pairwise.control) {
-      throw UsageError("The control '" + mafc::table::Echo(args.control) +
+      throw mafc::Error(mafc::ErrorKind::Usage, "The control '" + mafc::table::Echo(args.control) +
                        "' is none of the groups (" + names + ").");
     }
   }
@@ -254,7 +254,7 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
   std::vector<GroupText>& groups = read.groups;
   const bool hasInput = command.count("--input") > 0;
   if (!args.counts.empty()) {
-    if (hasInput) throw UsageError("Give counts or --input, not both.");
+    if (hasInput) throw mafc::Error(mafc::ErrorKind::Usage, "Give counts or --input, not both.");
     groups = GroupsFromList(CountsFromArguments(args.counts));
   } else {
     BatchInput input = OpenInput(hasInput ? args.input : "-", io,
@@ -269,7 +269,7 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
         groups = GroupsFromList(CountsFromLines(lines));
       }
     } catch (const ReadError& e) {
-      throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
+      throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + input.name + ": " + e.what() + ".");
     }
   }
   // Without task or k cells every group has the options' task and K, and a
@@ -277,15 +277,15 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
   std::optional<std::int64_t> k;
   if (!read.ownTask) k = ReadTaskK(*t.task, kText);
   if (groups.size() < 2) {
-    throw UsageError("A comparison needs at least two groups; got " + std::to_string(groups.size()) +
+    throw mafc::Error(mafc::ErrorKind::Usage, "A comparison needs at least two groups; got " + std::to_string(groups.size()) +
                      ".");
   }
   if (!args.pairs && (command.count("--control") > 0 || command.count("--adjust") > 0 ||
                       command.count("--pair-test") > 0 || args.letters)) {
-    throw UsageError("--control, --adjust, --pair-test and --letters are for --pairs.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "--control, --adjust, --pair-test and --letters are for --pairs.");
   }
   if (args.letters && command.count("--control") > 0) {
-    throw UsageError("--letters is for all pairs, not for each group against a control.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "--letters is for all pairs, not for each group against a control.");
   }
 
   const Shown shown = ComparedShown(options.test);
@@ -319,12 +319,8 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
         const Row cells = estimateCells(e);
         row.insert(row.end(), cells.begin(), cells.end());
         counts.push_back({g.name, correct, trials, own.task, own.k});
-      } catch (const CellError& e) {
-        g.error = e.Message();
-      } catch (const ConversionError& e) {
-        g.error = e.Message();
       } catch (const mafc::Error& e) {
-        g.error = e.what();
+        g.error = e.Message();
       }
     }
     if (!g.error.empty()) {

@@ -5,7 +5,7 @@
 #include "cli/Batch.h"
 #include "cli/BatchInput.h"
 #include "cli/Choice.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 
 namespace MafcCli {
 
@@ -73,21 +73,21 @@ Model CheckedModel(const CLI::App& command, const ConversionArguments& args,
   // --task mafc is the window's own task.
   if (task == &mafc::tasks::DefaultTask()) task = nullptr;
   if (model == Model::Window && task) {
-    throw UsageError("--model window computes the calculator's m-AFC only, not the task " +
+    throw mafc::Error(mafc::ErrorKind::Usage, "--model window computes the calculator's m-AFC only, not the task " +
                      std::string(task->Name()) + "; leave out --model window.");
   }
   if (model == Model::Window && args.errorRate) {
-    throw UsageError(std::string(errorRateOption) +
+    throw mafc::Error(mafc::ErrorKind::Usage, std::string(errorRateOption) +
                      " needs the precise model; the window's model has no error rate. "
                      "Leave out --model window.");
   }
   if (model == Model::Precise && args.digits > 17) {
-    throw UsageError("--digits " + std::to_string(args.digits) +
+    throw mafc::Error(mafc::ErrorKind::Usage, "--digits " + std::to_string(args.digits) +
                      " needs --model window: the precise model computes in double "
                      "precision, whose numbers have 17 significant digits at most.");
   }
   if (model == Model::Window && args.digits < 2) {
-    throw UsageError("--digits " + std::to_string(args.digits) +
+    throw mafc::Error(mafc::ErrorKind::Usage, "--digits " + std::to_string(args.digits) +
                      " needs the precise model: the window shows 2 significant digits "
                      "at least. Leave out --model window.");
   }
@@ -109,7 +109,7 @@ int RunConversion(Direction direction, const CLI::App& command,
   settings.showProgress = io.stderrIsTerminal;
   const bool hasInput = command.count("--input") > 0;
   if (!args.values.empty()) {
-    if (hasInput) throw UsageError("Give values or --input, not both.");
+    if (hasInput) throw mafc::Error(mafc::ErrorKind::Usage, "Give values or --input, not both.");
     return ConvertValues(settings, args.values, io.out, io.err);
   }
   // What a batch typed at the terminal is told.

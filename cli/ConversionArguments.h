@@ -51,7 +51,7 @@ void AddOutputOptions(CLI::App& command, ConversionArguments& args);
 const mafc::tasks::Task* GivenTask(const CLI::App& command, const ConversionArguments& args);
 
 // The model asked for, after the checks of the options that only one model
-// has: throws UsageError.  `errorRateOption` names the error-rate flag.
+// has: throws a Usage error.  `errorRateOption` names the error-rate flag.
 Model CheckedModel(const CLI::App& command, const ConversionArguments& args,
                    const char* errorRateOption);
 

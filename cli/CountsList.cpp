@@ -12,7 +12,7 @@ ListedCounts Listed(const std::string& text, std::size_t line) {
     const Counts c = ReadCounts(text);
     listed.correct = std::to_string(c.correct);
     listed.trials = std::to_string(c.trials);
-  } catch (const CellError& e) {
+  } catch (const mafc::Error& e) {
     listed.error = e.Message();
     const auto slash = text.find('/');
     listed.correct = Echo(Trimmed(text.substr(0, slash)));

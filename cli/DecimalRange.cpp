@@ -6,7 +6,7 @@
 
 #include "cli/Conversion.h"
 #include "table/InputText.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 
 namespace MafcCli {
 namespace {
@@ -122,7 +122,7 @@ class ListExpander {
 
  private:
   [[noreturn]] void Fail(const std::string& reason) const {
-    throw UsageError(option_ + ": " + reason);
+    throw mafc::Error(mafc::ErrorKind::Usage, option_ + ": " + reason);
   }
 
   void Add(const std::string& text) {

@@ -19,7 +19,7 @@ struct ListedValue {
 };
 
 // Every value, single or from a range, is read by `read` (which throws
-// ConversionError for a value it rejects).  Throws UsageError naming `option`
+// ConversionError for a value it rejects).  Throws a Usage error naming `option`
 // for a rejected value, a malformed item, a range whose step is not positive
 // or whose stop lies below its start, range values needing more than 18
 // significant digits or a decimal exponent beyond 27, or more than

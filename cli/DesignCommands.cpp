@@ -16,7 +16,7 @@
 #include "cli/RowTally.h"
 #include "cli/RowWriter.h"
 #include "cli/StatsOutput.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "records/SameDifferentRecord.h"
 #include "records/TwoAcRecord.h"
 #include "records/YesNoRecord.h"
@@ -83,7 +83,7 @@ int CountsFromArguments(const CountsDesign& design, const std::vector<std::strin
   if (counts.size() % n != 0) {
     std::string names;
     for (const std::string& name : design.inputs) names += (names.empty() ? "" : " ") + name;
-    throw UsageError("Give the counts in groups of " + std::to_string(n) + " (" + names +
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give the counts in groups of " + std::to_string(n) + " (" + names +
                      "); " + std::to_string(counts.size()) + " were given.");
   }
   const bool errorColumn = format != OutputFormat::Text;
@@ -123,7 +123,7 @@ int CountsFromTable(const CountsDesign& design, const std::string& path,
     LineReader lines(*input.in);
     const Sniffed sniffed = Sniff(lines, design.inputs, input.name, "a table");
     if (!sniffed.table) {
-      throw UsageError(input.name + " is not a table: its first line names none of the columns " +
+      throw mafc::Error(mafc::ErrorKind::Usage, input.name + " is not a table: its first line names none of the columns " +
                        [&] {
                          std::string names;
                          for (const std::string& n : design.inputs)
@@ -133,7 +133,7 @@ int CountsFromTable(const CountsDesign& design, const std::string& path,
                        ".");
     }
     if (format == OutputFormat::Text) {
-      throw UsageError("A table from --input is written back as CSV or TSV; "
+      throw mafc::Error(mafc::ErrorKind::Usage, "A table from --input is written back as CSV or TSV; "
                        "--format text is for counts given on the command line.");
     }
     TableColumns columns{.needed = design.inputs, .ifPresent = {}, .loose = {}, .added = {}};
@@ -159,7 +159,7 @@ int CountsFromTable(const CountsDesign& design, const std::string& path,
     }
     return tally.Finish(io.err, input.name);
   } catch (const ReadError& e) {
-    throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + input.name + ": " + e.what() + ".");
   }
 }
 
@@ -188,7 +188,7 @@ std::pair<std::int64_t, std::int64_t> TrialsOption(const std::string& text, cons
     if (comma == std::string::npos) return {first, first};
     return {first, mafc::table::ReadCount(Trimmed(text.substr(comma + 1)), what)};
   } catch (const mafc::Error& e) {
-    throw UsageError(e.Message());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
   }
 }
 
@@ -238,10 +238,10 @@ int RunCounts(const CLI::App& command, const CommonArguments& args, const Counts
   const std::optional<OutputFormat> format =
       command.count("--format") > 0 ? std::optional<OutputFormat>(args.format) : std::nullopt;
   if (command.count("--input") > 0) {
-    if (!args.counts.empty()) throw UsageError("Give counts or --input, not both.");
+    if (!args.counts.empty()) throw mafc::Error(mafc::ErrorKind::Usage, "Give counts or --input, not both.");
     return CountsFromTable(design, args.input, format, io);
   }
-  if (args.counts.empty()) throw UsageError("Give the counts, or a table with --input.");
+  if (args.counts.empty()) throw mafc::Error(mafc::ErrorKind::Usage, "Give the counts, or a table with --input.");
   return CountsFromArguments(design, args.counts, format.value_or(OutputFormat::Text), io);
 }
 
@@ -249,7 +249,7 @@ void NeedOptions(const CLI::App& command, std::initializer_list<const char*> fla
                  const char* what) {
   for (const char* flag : flags)
     if (command.count(flag) == 0)
-      throw UsageError(std::string(what) + " needs " + flag + ".");
+      throw mafc::Error(mafc::ErrorKind::Usage, std::string(what) + " needs " + flag + ".");
 }
 
 double LevelOf(const CommonArguments& args) {
@@ -270,7 +270,7 @@ int RunYesNo(const CLI::App& command, const YesNoArguments& args, const Io& io) 
   const double dprime0 = RealOption(args.dprime0, "d'0");
   if (PowerAsked(command, "--criterion")) {
     if (!c.counts.empty() || command.count("--input") > 0)
-      throw UsageError("Give counts, or the true --dprime and --criterion for a power, not both.");
+      throw mafc::Error(mafc::ErrorKind::Usage, "Give counts, or the true --dprime and --criterion for a power, not both.");
     NeedOptions(command, {"--dprime", "--criterion"}, "A power");
     const double d = RealOption(c.dprime, "d'"), crit = RealOption(c.bias, "criterion");
     const double alpha = ReadOption(c.alpha, "significance level alpha", stats::CheckAlpha);
@@ -278,7 +278,7 @@ int RunYesNo(const CLI::App& command, const YesNoArguments& args, const Io& io) 
     try {
       if (command.count("--target-power") > 0) {
         if (command.count("--trials") > 0)
-          throw UsageError("Give --trials for a power or --target-power for a number of trials, "
+          throw mafc::Error(mafc::ErrorKind::Usage, "Give --trials for a power or --target-power for a number of trials, "
                            "not both.");
         const double target =
             ReadOption(c.targetPower, "target power", stats::CheckTargetPower);
@@ -296,9 +296,8 @@ int RunYesNo(const CLI::App& command, const YesNoArguments& args, const Io& io) 
       return WriteOne(records::kYesNoPowerRecord,
                       stats::PowerForYesNo(d, crit, signal, noise, alpha, args.test, dprime0),
                       format, c.digits, io);
-    } catch (const UsageError&) {
-      throw;
     } catch (const mafc::Error& e) {
+      if (e.Kind() == mafc::ErrorKind::Usage) throw;
       io.err << "mafc: " << e.Message() << '\n';
       return kExitSomeFailed;
     }
@@ -329,7 +328,7 @@ int RunSameDifferent(const CLI::App& command, const SameDifferentArguments& args
   const CommonArguments& c = args.common;
   if (PowerAsked(command, "--tau")) {
     if (!c.counts.empty() || command.count("--input") > 0)
-      throw UsageError("Give counts, or the true --tau and --dprime for a power, not both.");
+      throw mafc::Error(mafc::ErrorKind::Usage, "Give counts, or the true --tau and --dprime for a power, not both.");
     NeedOptions(command, {"--tau", "--dprime", "--trials"}, "A power");
     const double tau = RealOption(c.bias, "tau"), d = RealOption(c.dprime, "d'");
     const double alpha = ReadOption(c.alpha, "significance level alpha", stats::CheckAlpha);
@@ -373,7 +372,7 @@ int RunTwoAc(const CLI::App& command, const TwoAcArguments& args, const Io& io) 
   options.alternative = args.alternative;
   if (PowerAsked(command, "--tau")) {
     if (!c.counts.empty() || command.count("--input") > 0)
-      throw UsageError("Give counts, or the true --tau and --dprime for a power, not both.");
+      throw mafc::Error(mafc::ErrorKind::Usage, "Give counts, or the true --tau and --dprime for a power, not both.");
     NeedOptions(command, {"--tau", "--dprime", "--trials"}, "A power");
     const double tau = RealOption(c.bias, "tau"), d = RealOption(c.dprime, "d'");
     const double alpha = ReadOption(c.alpha, "significance level alpha", stats::CheckAlpha);

@@ -24,7 +24,7 @@
 #include "cli/RowTally.h"
 #include "cli/TestOptions.h"
 #include "table/Table.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "tasks/TaskList.h"
 
 namespace MafcCli {
@@ -127,8 +127,6 @@ RowResult EstimateRow(const std::string* taskText, const std::string& kText,
     const std::int64_t trials = ReadCount(trialsText, "the number of trials");
     const stats::Estimate e = stats::EstimateFromCounts(task, k, correct, trials, settings.options);
     result.cells = RecordCells(kEstimateRecord, e, ShownFor(settings), kEchoed, settings.digits);
-  } catch (const CellError& e) {
-    result.error = e.Message();
   } catch (const mafc::Error& e) {
     result.error = e.Kind() == mafc::ErrorKind::NoConvergence
                        ? "The statistics for these counts cannot be computed: " + e.Message() + "."
@@ -250,14 +248,14 @@ int EstimateTable(const EstimateSettings& givenSettings, LineReader& lines, char
   const auto kColumn = layout.Find("k");
   const auto taskColumn = layout.Find("task");
   if (kColumn && settings.kText) {
-    throw UsageError(source + " has a k column and -k was given as well; give K only one way.");
+    throw mafc::Error(mafc::ErrorKind::Usage, source + " has a k column and -k was given as well; give K only one way.");
   }
   if (kColumn && !taskColumn && !TaskOf(settings).TakesK()) {
-    throw UsageError(source + " has a k column and the task " + std::string(TaskOf(settings).Name()) +
+    throw mafc::Error(mafc::ErrorKind::Usage, source + " has a k column and the task " + std::string(TaskOf(settings).Name()) +
                      " takes no K.");
   }
   if (settings.format == OutputFormat::Text) {
-    throw UsageError("A table from --input is written back as CSV or TSV; "
+    throw mafc::Error(mafc::ErrorKind::Usage, "A table from --input is written back as CSV or TSV; "
                      "--format text is for counts given as correct/trials.");
   }
   // With a task column each row says whether it takes K; -k (if given) is
@@ -324,7 +322,7 @@ int EstimateInput(const EstimateSettings& settings, const std::string& sourceNam
     const auto read = [&](ListedCounts& entry) { return NextCounts(lines, entry); };
     return EstimateList(settings, read, [&] { return lines.Buffered(); }, 0, sourceName, out, err);
   } catch (const ReadError& e) {
-    throw UsageError("Cannot read " + sourceName + ": " + e.what() + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + sourceName + ": " + e.what() + ".");
   }
 }
 
@@ -346,7 +344,7 @@ int RunEstimate(const CLI::App& command, const EstimateArguments& args, const Io
   settings.options.test = taskTest.test;
   const bool hasInput = command.count("--input") > 0;
   if (!args.counts.empty()) {
-    if (hasInput) throw UsageError("Give counts or --input, not both.");
+    if (hasInput) throw mafc::Error(mafc::ErrorKind::Usage, "Give counts or --input, not both.");
     return EstimateCounts(settings, args.counts, io.out, io.err);
   }
   BatchInput input = OpenInput(hasInput ? args.input : "-", io, kCountsHint);

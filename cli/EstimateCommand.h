@@ -42,7 +42,7 @@ std::vector<std::string> EstimateColumns(const EstimateSettings& settings);
 
 // Counts "C/N": a header and one row each.  A pair that fails keeps its row
 // with the statistics left empty and its sentence goes to `err`.  Returns the
-// exit status; throws UsageError for a missing or invalid -k.
+// exit status; throws a Usage error for a missing or invalid -k.
 int EstimateCounts(const EstimateSettings& settings, const std::vector<std::string>& counts,
                    std::ostream& out, std::ostream& err);
 
@@ -50,7 +50,7 @@ int EstimateCounts(const EstimateSettings& settings, const std::vector<std::stri
 // names the columns correct and trials (and k unless -k is given), streamed
 // back row by row with the statistics and an error column added; or a list
 // of C/N, one per line, answered like EstimateCounts as it is read.
-// Throws UsageError for a table without the needed columns or an input that
+// Throws a Usage error for a table without the needed columns or an input that
 // cannot be read.
 int EstimateInput(const EstimateSettings& settings, const std::string& sourceName,
                   std::istream& in, std::ostream& out, std::ostream& err);

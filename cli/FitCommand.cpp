@@ -17,7 +17,7 @@
 #include "records/PsychometricRecord.h"
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "convert/Conversion.h"
 #include "stats/Checks.h"
 #include "stats/Psychometric.h"
@@ -144,7 +144,7 @@ FitInput ReadFitInput(const FitArguments& args, const std::optional<std::string>
     const mafc::table::Sniffed sniffed =
         mafc::table::Sniff(lines, {"stimulus", "correct", "trials"}, input.name, "a table");
     if (!sniffed.table)
-      throw UsageError(input.name + " is not a table: its header must name the columns stimulus, "
+      throw mafc::Error(mafc::ErrorKind::Usage, input.name + " is not a table: its header must name the columns stimulus, "
                                     "correct and trials.");
     TableColumns columns{.needed = {"stimulus", "correct", "trials"},
                          .ifPresent = {"task", "k", "group"}, .loose = {}, .added = {}};
@@ -161,7 +161,7 @@ FitInput ReadFitInput(const FitArguments& args, const std::optional<std::string>
       const RowShape shape(layout, row);
       if (shape.blank) continue;
       const std::string where = input.name + ", line " + std::to_string(row.line) + ": ";
-      if (!shape.error.empty()) throw UsageError(where + shape.error);
+      if (!shape.error.empty()) throw mafc::Error(mafc::ErrorKind::Usage, where + shape.error);
       // A row missing its stimulus or counts holds no observation: it is
       // left out of the fit and written back with empty results.
       if (mafc::input::IsMissing(shape.Cell(x)) || mafc::input::IsMissing(shape.Cell(c)) ||
@@ -176,7 +176,7 @@ FitInput ReadFitInput(const FitArguments& args, const std::optional<std::string>
         std::string kCell = k ? Trimmed(shape.Cell(k)) : "";
         if (kCell.empty() && t.TakesK()) {
           if (!kText)
-            throw UsageError(where + "K is missing: the task " + std::string(t.Name()) +
+            throw mafc::Error(mafc::ErrorKind::Usage, where + "K is missing: the task " + std::string(t.Name()) +
                              " needs it, in the k column or with -k.");
           kCell = *kText;
         }
@@ -190,16 +190,15 @@ FitInput ReadFitInput(const FitArguments& args, const std::optional<std::string>
         in.rows.push_back({stimulus, correct, trials, &t, kk, it->second});
         in.records.push_back(row);
         in.rowOf.push_back(static_cast<int>(in.rows.size()) - 1);
-      } catch (const mafc::table::CellError& e) {
-        throw UsageError(where + e.Message());
-      } catch (const ConversionError& e) {
-        throw UsageError(where + e.Message());
+      } catch (const mafc::Error& e) {
+        if (e.Kind() == mafc::ErrorKind::Usage) throw;
+        throw e.WithKind(mafc::ErrorKind::Usage).Prefixed(where);
       }
     }
   } catch (const ReadError& e) {
-    throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + input.name + ": " + e.what() + ".");
   }
-  if (in.rows.empty()) throw UsageError(input.name + " has no rows to fit.");
+  if (in.rows.empty()) throw mafc::Error(mafc::ErrorKind::Usage, input.name + " has no rows to fit.");
   const std::size_t missing = in.records.size() - in.rows.size();
   if (missing > 0)
     io.err << "mafc: note: " << missing << (missing == 1 ? " row has" : " rows have")
@@ -211,7 +210,7 @@ FitInput ReadFitInput(const FitArguments& args, const std::optional<std::string>
 void SetSeparate(stats::PsychometricOptions& o, const std::vector<std::string>& names) {
   for (const std::string& name : names) {
     const mafc::ChoiceValue<stats::FitParameter>* p = stats::FitParameterChoice().Find(name);
-    if (!p) throw UsageError(stats::FitParameterChoice().UnknownSentence(name));
+    if (!p) throw mafc::Error(mafc::ErrorKind::Usage, stats::FitParameterChoice().UnknownSentence(name));
     if (p->value == stats::FitParameter::Alpha) o.separateAlpha = true;
     if (p->value == stats::FitParameter::Beta) o.separateBeta = true;
     if (p->value == stats::FitParameter::Lapse) o.separateLapse = true;
@@ -240,7 +239,7 @@ stats::PsychometricOptions ReadFitOptions(const FitArguments& args) {
     try {
       k = mafc::convert::ReadTaskK(t, t.TakesK() ? args.thresholdK : "");
     } catch (const ConversionError& e) {
-      throw UsageError(e.Message());
+      throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
     }
     for (const std::string& p : args.thresholdPc) {
       stats::ThresholdCriterion c;
@@ -261,7 +260,7 @@ stats::PsychometricFit Fit(const FitInput& in, const stats::PsychometricOptions&
   try {
     return stats::FitPsychometric(in.rows, in.groups, o);
   } catch (const mafc::Error& e) {
-    throw UsageError(e.Message());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
   }
 }
 
@@ -280,7 +279,7 @@ int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
   for (const std::string& note : fit.notes) io.err << "mafc: note: " << note << '\n';
   const FitTable table = args.table;
   if (table == FitTable::All && args.format != OutputFormat::Text)
-    throw UsageError("CSV and TSV hold one table: choose it with --table parameters, thresholds, "
+    throw mafc::Error(mafc::ErrorKind::Usage, "CSV and TSV hold one table: choose it with --table parameters, thresholds, "
                      "summary, tests or fitted.");
   namespace rec = mafc::records;
   const rec::Shown all{true, true};
@@ -346,7 +345,7 @@ int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
     std::vector<stats::FitParameter> separate;
     for (const std::string& name : args.testSeparate) {
       const mafc::ChoiceValue<stats::FitParameter>* p = stats::FitParameterChoice().Find(name);
-      if (!p) throw UsageError(stats::FitParameterChoice().UnknownSentence(name));
+      if (!p) throw mafc::Error(mafc::ErrorKind::Usage, stats::FitParameterChoice().UnknownSentence(name));
       separate.push_back(p->value);
     }
     std::vector<Row> rows;
@@ -355,7 +354,7 @@ int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
         rows.push_back(withLead({t.name, t.test.null},
                                 RecordCells(rec::kLikelihoodRatioRecord, t.test, all, 0, args.digits)));
     } catch (const mafc::Error& e) {
-      throw UsageError(e.Message());
+      throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
     }
     if (table == FitTable::Tests || !rows.empty()) {
       section(FitTable::Tests);

@@ -20,7 +20,7 @@
 #include "cli/StatsOutput.h"
 #include "table/InputText.h"
 #include "table/Table.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "cli/FigureHelper.h"
 #include "plot/Figure.h"
 #include "plot/Request.h"
@@ -94,13 +94,13 @@ mafc::plot::Range ReadRange(const std::string& text, const std::string& option) 
     const auto hi = ReadEnd(text.substr(colon + 1));
     if (lo && hi) {
       if (!(*lo < *hi)) {
-        throw UsageError(option + ": the range '" + Echo(text) +
+        throw mafc::Error(mafc::ErrorKind::Usage, option + ": the range '" + Echo(text) +
                          "' is empty; its start must be below its stop.");
       }
       return {*lo, *hi};
     }
   }
-  throw UsageError(option + ": '" + Echo(text) + "' is not a range start:stop such as " +
+  throw mafc::Error(mafc::ErrorKind::Usage, option + ": '" + Echo(text) + "' is not a range start:stop such as " +
                    (option == "--pc" ? "0.2:1." : "-1:5."));
 }
 
@@ -111,11 +111,11 @@ std::vector<std::int64_t> ReadCurveKs(const std::string& list) {
     for (const std::int32_t k : ReadKList(list)) {
       if (std::find(ks.begin(), ks.end(), k) == ks.end()) ks.push_back(k);
     }
-  } catch (const CellError& e) {
+  } catch (const mafc::Error& e) {
     // After "--k: " the sentence goes on in lower case.
     std::string message = e.Message();
     if (message.starts_with("The ")) message[0] = 't';
-    throw UsageError("--k: " + message);
+    throw mafc::Error(mafc::ErrorKind::Usage, "--k: " + message);
   }
   return ks;
 }
@@ -137,7 +137,7 @@ void ReadSize(const std::string& text, int& width, int& height) {
       return;
     }
   }
-  throw UsageError("--size: '" + Echo(text) + "' is not a size WIDTHxHEIGHT in pixels such as 800x600.");
+  throw mafc::Error(mafc::ErrorKind::Usage, "--size: '" + Echo(text) + "' is not a size WIDTHxHEIGHT in pixels such as 800x600.");
 }
 
 // The rows of a counts table as estimates of `task`, read as they stream; a
@@ -152,7 +152,7 @@ std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source, std::
   LineReader lines(in);
   const std::optional<char> delimiter = SniffDelimiter(lines);
   if (!delimiter) {
-    throw UsageError(source + " is empty; it needs a header row naming k, correct and trials.");
+    throw mafc::Error(mafc::ErrorKind::Usage, source + " is empty; it needs a header row naming k, correct and trials.");
   }
   const TableColumns columns{
       .needed = {"correct", "trials"}, .ifPresent = {"k"}, .loose = {"label"}, .added = {}};
@@ -162,11 +162,11 @@ std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source, std::
   const auto trialsColumn = layout.Find("trials");
   const auto labelColumn = layout.Find("label");
   if (!task.TakesK() && kColumn) {
-    throw UsageError(source + " has a k column and the task " + std::string(task.Name()) +
+    throw mafc::Error(mafc::ErrorKind::Usage, source + " has a k column and the task " + std::string(task.Name()) +
                      " takes no K.");
   }
   if (task.TakesK() && !kColumn && ks.size() != 1) {
-    throw UsageError(source + ": the header row has no k column; give one, or a single K "
+    throw mafc::Error(mafc::ErrorKind::Usage, source + ": the header row has no k column; give one, or a single K "
                      "with -k for every row.");
   }
 
@@ -184,7 +184,7 @@ std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source, std::
       continue;
     }
     try {
-      if (!shape.error.empty()) throw CellError(shape.error);
+      if (!shape.error.empty()) throw mafc::Error(mafc::ErrorKind::BadInput, shape.error);
       const std::int64_t k = !task.TakesK() ? 0 : kColumn ? ReadK(shape.Cell(kColumn)) : ks.front();
       const std::int64_t correct = ReadCount(shape.Cell(correctColumn), "the number of correct answers");
       const std::int64_t trials = ReadCount(shape.Cell(trialsColumn), "the number of trials");
@@ -199,11 +199,8 @@ std::vector<mafc::plot::Estimate> ReadEstimates(const std::string& source, std::
       // A label a figure cannot hold (a control character, not UTF-8).
       err << "mafc: " << source << ", line " << row.line << ": " << e.what() << '\n';
       ++failed;
-    } catch (const CellError& e) {
-      err << "mafc: " << source << ", line " << row.line << ": " << e.Message() << '\n';
-      ++failed;
     } catch (const mafc::Error& e) {
-      err << "mafc: " << source << ", line " << row.line << ": " << e.what() << '\n';
+      err << "mafc: " << source << ", line " << row.line << ": " << e.Message() << '\n';
       ++failed;
     }
   }
@@ -231,7 +228,7 @@ std::vector<const mafc::tasks::Task*> TasksOf(const std::vector<int>& taskIndice
 // default task when none is given.
 const mafc::tasks::Task& DataTask(const std::vector<const mafc::tasks::Task*>& tasks) {
   if (tasks.size() > 1) {
-    throw UsageError("--data: the counts are of one task; give --task once with --data.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "--data: the counts are of one task; give --task once with --data.");
   }
   return *tasks.front();
 }
@@ -249,19 +246,19 @@ std::vector<mafc::plot::CurveSpec> CurvesOf(const std::vector<const mafc::tasks:
     anyTakesK = true;
     // Without -k, a counts table may still bring the K of its task's curves.
     if (ks.empty() && !hasData) {
-      throw UsageError("--task: the task " + name + " needs K; give it with -k.");
+      throw mafc::Error(mafc::ErrorKind::Usage, "--task: the task " + name + " needs K; give it with -k.");
     }
     for (const std::int64_t k : ks) {
       try {
         task->CheckK(k);
       } catch (const mafc::Error& e) {
-        throw UsageError(std::string("--k: ") + e.what());
+        throw mafc::Error(mafc::ErrorKind::Usage, std::string("--k: ") + e.what());
       }
       curves.push_back({name, k});
     }
   }
   if (!ks.empty() && !anyTakesK && !hasData) {
-    throw UsageError("--k: none of the tasks of --task takes K; leave out -k.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "--k: none of the tasks of --task takes K; leave out -k.");
   }
   return curves;
 }
@@ -323,7 +320,7 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
   const bool hasData = command.count("--data") > 0;
   const bool hasTask = command.count("--task") > 0;
   if (!hasK && !hasData && !hasTask) {
-    throw UsageError("Give the K of the curves with -k (such as -k 2,4,8), tasks with --task, "
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give the K of the curves with -k (such as -k 2,4,8), tasks with --task, "
                      "or data with --data.");
   }
   std::vector<std::int64_t> ks;
@@ -333,7 +330,7 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
   spec.dprime = ReadRange(o.dprime, "--dprime");
   spec.pc = ReadRange(o.pc, "--pc");
   if (spec.pc.lo < 0 || spec.pc.hi > 1) {
-    throw UsageError("--pc: the range '" + Echo(o.pc) + "' goes beyond 0 to 1.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "--pc: the range '" + Echo(o.pc) + "' goes beyond 0 to 1.");
   }
   ReadSize(o.size, spec.width, spec.height);
   spec.invert = o.invert;
@@ -344,10 +341,10 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
   try {
     mafc::plot::FormatForPath(o.output);
   } catch (const mafc::plot::FigureError& e) {
-    throw UsageError(std::string("--output: ") + e.what());
+    throw mafc::Error(mafc::ErrorKind::Usage, std::string("--output: ") + e.what());
   }
   if (!(o.level > 0 && o.level < 1)) {
-    throw UsageError("--level: the confidence level must lie strictly between 0 and 1; it is " +
+    throw mafc::Error(mafc::ErrorKind::Usage, "--level: the confidence level must lie strictly between 0 and 1; it is " +
                      Trimmed(command.get_option("--level")->as<std::string>()) + ".");
   }
 
@@ -377,7 +374,7 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
     try {
       spec.estimates = ReadEstimates(source, *input.in, DataTask(tasks), options, ks, io.err, failed);
     } catch (const ReadError& e) {
-      throw UsageError("Cannot read " + source + ": " + e.what() + ".");
+      throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + source + ": " + e.what() + ".");
     }
     // K of the data without a curve of their own task follow the curves
     // asked for, smallest first.
@@ -390,7 +387,7 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
     std::sort(curves.begin() + static_cast<std::ptrdiff_t>(given), curves.end(),
               [](const auto& a, const auto& b) { return a.k < b.k; });
     if (curves.empty()) {
-      throw UsageError(source + " has no row that can be drawn, and -k gives no curve; nothing was written.");
+      throw mafc::Error(mafc::ErrorKind::Usage, source + " has no row that can be drawn, and -k gives no curve; nothing was written.");
     }
   }
   // Drawn by mafc-plot, the one part of mafc that loads Qt; its statuses are
@@ -405,7 +402,7 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
   }
   switch (drawn.status) {
     case 0: return failed > 0 ? kExitSomeFailed : kExitOk;
-    case kExitUsage: throw UsageError(drawn.sentence);
+    case kExitUsage: throw mafc::Error(mafc::ErrorKind::Usage, drawn.sentence);
     case kExitOutput:
       io.err << "mafc: " << drawn.sentence << '\n';
       return kExitOutput;

@@ -15,7 +15,7 @@ namespace MafcCli {
 // Adds the `plot` subcommand and its options to `app`.  Its run draws and
 // writes the figure and returns 0, or 1 when some data rows could not be
 // drawn (they are named on io.err; the others are drawn); it throws
-// UsageError when nothing could be written.
+// a Usage error when nothing could be written.
 RegisteredCommand AddPlotCommand(CLI::App& app);
 
 }  // namespace MafcCli

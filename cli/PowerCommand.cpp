@@ -11,7 +11,7 @@
 #include "cli/RecordCells.h"
 #include "cli/RowOptions.h"
 #include "cli/TestOptions.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "stats/Checks.h"
 #include "records/PowerRecord.h"
 #include "stats/Power.h"
@@ -85,8 +85,8 @@ constexpr std::size_t kEchoed = 2;
 std::int64_t ReadCountOption(const std::string& text, const char* what) {
   try {
     return ReadCount(text, what);
-  } catch (const CellError& e) {
-    throw UsageError(e.Message());
+  } catch (const mafc::Error& e) {
+    throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
   }
 }
 
@@ -97,7 +97,7 @@ int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err
   const std::optional<std::int64_t> k = ReadTaskK(task, settings.kText);
   const double alpha = ReadOption(settings.alphaText, "significance level alpha", stats::CheckAlpha);
   if (settings.trialsText.has_value() == settings.powerText.has_value()) {
-    throw UsageError("Give either --trials (the power for N trials) or --power (the trials "
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give either --trials (the power for N trials) or --power (the trials "
                      "for a target power).");
   }
   std::int64_t trials = 0;
@@ -107,12 +107,12 @@ int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err
     try {
       stats::CheckTrials(trials);
     } catch (const mafc::Error& e) {
-      throw UsageError(e.what());
+      throw mafc::Error(mafc::ErrorKind::Usage, e.what());
     }
   } else {
     target = ReadOption(*settings.powerText, "target power", stats::CheckTargetPower);
   }
-  if (settings.dprimeLists.empty()) throw UsageError("Give the d' values with --dprime.");
+  if (settings.dprimeLists.empty()) throw mafc::Error(mafc::ErrorKind::Usage, "Give the d' values with --dprime.");
   std::vector<ListedValue> dprimes;
   for (const std::string& list : settings.dprimeLists) {
     const auto values = ExpandValueList(list, "--dprime", [](const std::string& text) {

@@ -34,7 +34,7 @@ struct PowerSettings {
 
 // One row per d'.  A d' whose row fails (a target no N up to 10^7 reaches)
 // keeps its row with the results left empty and its sentence goes to `err`.
-// Returns the exit status; throws UsageError for a request that cannot be
+// Returns the exit status; throws a Usage error for a request that cannot be
 // carried out as given (K, alpha, trials, target, a malformed d' list).
 int RunPower(const PowerSettings& settings, std::ostream& out, std::ostream& err);
 

@@ -25,7 +25,7 @@
 #include "cli/RowWriter.h"
 #include "parallel/Parallel.h"
 #include "parallel/RowPipeline.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "table/InputText.h"
 #include "table/Table.h"
 #include "input/Missing.h"
@@ -81,7 +81,7 @@ Row ComputeRow(const RatesRow& row, int digits, std::string& error) {
     const Row fields = RecordCells(mafc::records::kRatesRecord, r, {}, 0, digits);
     cells.insert(cells.end(), fields.begin(), fields.end());
   } catch (const std::exception& e) {
-    // ConversionError for a text that is no number, the models' DomainError
+    // ConversionError for a text that is no number, the models' OutOfRange errors
     // for a rate they cannot take: both are sentences for the user.
     error = e.what();
   }
@@ -152,7 +152,7 @@ std::vector<std::string> ListItems(const std::vector<std::string>& lists, const 
     for (std::size_t start = 0;;) {
       const std::size_t comma = list.find(',', start);
       std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-      if (Trimmed(item).empty()) throw UsageError(option + ": The " + what + " value is empty.");
+      if (Trimmed(item).empty()) throw mafc::Error(mafc::ErrorKind::Usage, option + ": The " + what + " value is empty.");
       items.push_back(std::move(item));
       if (comma == std::string::npos) break;
       start = comma + 1;
@@ -167,10 +167,10 @@ int ListedRates(const RatesArguments& givenArgs, const Io& io) {
   args.falseAlarms = ListItems(givenArgs.falseAlarms, "--false-alarms", "false-alarm rate");
   const std::size_t h = args.hits.size(), f = args.falseAlarms.size();
   if (h == 0 || f == 0) {
-    throw UsageError("Give the rates with both --hits and --false-alarms, or a table with --input.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give the rates with both --hits and --false-alarms, or a table with --input.");
   }
   if (h != f && h != 1 && f != 1) {
-    throw UsageError("--hits has " + std::to_string(h) + " values and --false-alarms " +
+    throw mafc::Error(mafc::ErrorKind::Usage, "--hits has " + std::to_string(h) + " values and --false-alarms " +
                      std::to_string(f) + "; give as many of each, or one of either.");
   }
   std::size_t next = 0;
@@ -203,7 +203,7 @@ int TableRates(const std::optional<std::string>& task, std::istream& in,
   const auto taskColumn = layout.Find("task");
   // A blank task cell takes --task, as on every command.
   if (!taskColumn && !task) {
-    throw UsageError(source + " has no task column: give the model with --task.");
+    throw mafc::Error(mafc::ErrorKind::Usage, source + " has no task column: give the model with --task.");
   }
   Record record;
   const auto read = [&](RatesRow& row) {
@@ -231,18 +231,18 @@ int RunRates(const CLI::App& command, const RatesArguments& args, const Io& io) 
   const std::optional<std::string> task =
       command.count("--task") > 0 ? std::optional<std::string>(args.task) : std::nullopt;
   if (command.count("--input") == 0) {
-    if (!task) throw UsageError("Give the model with --task.");
+    if (!task) throw mafc::Error(mafc::ErrorKind::Usage, "Give the model with --task.");
     return ListedRates(args, io);
   }
   if (!args.hits.empty() || !args.falseAlarms.empty()) {
-    throw UsageError("Give the rates with --hits and --false-alarms or --input, not both.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give the rates with --hits and --false-alarms or --input, not both.");
   }
   BatchInput input = OpenInput(args.input, io, "mafc: reading a table of rates from the "
                                                "terminal; end with Ctrl-D.\n");
   try {
     return TableRates(task, *input.in, input.name, args, io);
   } catch (const ReadError& e) {
-    throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + input.name + ": " + e.what() + ".");
   }
 }
 

@@ -12,7 +12,7 @@
 #include "cli/RecordCells.h"
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "records/RatingsRecord.h"
 #include "stats/Checks.h"
 #include "stats/Ratings.h"
@@ -68,7 +68,7 @@ std::vector<std::int64_t> Counts(const std::vector<std::string>& texts, std::siz
     try {
       counts.push_back(mafc::table::ReadCount(Trimmed(texts[from + j]), what));
     } catch (const mafc::Error& e) {
-      throw UsageError(e.Message());
+      throw e.WithKind(mafc::ErrorKind::Usage);
     }
   }
   return counts;
@@ -76,7 +76,7 @@ std::vector<std::int64_t> Counts(const std::vector<std::string>& texts, std::siz
 
 NamedTable FromArguments(const std::vector<std::string>& counts) {
   if (counts.size() % 2 != 0)
-    throw UsageError("Give the A row's counts, then the not-A row's, as many for each; " +
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give the A row's counts, then the not-A row's, as many for each; " +
                      std::to_string(counts.size()) + " counts were given.");
   const std::size_t J = counts.size() / 2;
   return {"", {Counts(counts, 0, J, "A"), Counts(counts, J, J, "not-A")}};
@@ -94,7 +94,7 @@ std::vector<NamedTable> FromTable(const std::string& path, const Io& io) {
     const mafc::table::Sniffed sniffed =
         mafc::table::Sniff(lines, {"signal", "noise"}, input.name, "a table");
     if (!sniffed.table)
-      throw UsageError(input.name + " is not a table: its header must name the columns signal "
+      throw mafc::Error(mafc::ErrorKind::Usage, input.name + " is not a table: its header must name the columns signal "
                                     "and noise (a row per category).");
     const TableColumns columns{.needed = {"signal", "noise"}, .ifPresent = {"group"},
                                .loose = {}, .added = {}};
@@ -107,7 +107,7 @@ std::vector<NamedTable> FromTable(const std::string& path, const Io& io) {
       const RowShape shape(layout, row);
       if (shape.blank) continue;
       const std::string where = input.name + ", line " + std::to_string(row.line) + ": ";
-      if (!shape.error.empty()) throw UsageError(where + shape.error);
+      if (!shape.error.empty()) throw mafc::Error(mafc::ErrorKind::Usage, where + shape.error);
       const std::string name = group ? Trimmed(shape.Cell(group)) : "";
       auto [it, added] = index.emplace(name, tables.size());
       if (added) tables.push_back({name, {}});
@@ -116,13 +116,13 @@ std::vector<NamedTable> FromTable(const std::string& path, const Io& io) {
         t.signal.push_back(mafc::table::ReadCount(Trimmed(shape.Cell(signal)), "the signal count"));
         t.noise.push_back(mafc::table::ReadCount(Trimmed(shape.Cell(noise)), "the noise count"));
       } catch (const mafc::Error& e) {
-        throw UsageError(where + e.Message());
+        throw e.WithKind(mafc::ErrorKind::Usage).Prefixed(where);
       }
     }
   } catch (const ReadError& e) {
-    throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + input.name + ": " + e.what() + ".");
   }
-  if (tables.empty()) throw UsageError(input.name + " has no categories.");
+  if (tables.empty()) throw mafc::Error(mafc::ErrorKind::Usage, input.name + " has no categories.");
   return tables;
 }
 
@@ -133,16 +133,16 @@ struct Fitted {
 
 int RunRatings(const CLI::App& command, const RatingsArguments& args, const Io& io) {
   if (args.table == RatingsTable::All && args.format != OutputFormat::Text)
-    throw UsageError("CSV and TSV hold one table: choose it with --table fits, thresholds, "
+    throw mafc::Error(mafc::ErrorKind::Usage, "CSV and TSV hold one table: choose it with --table fits, thresholds, "
                      "points or summary.");
   stats::RatingsOptions options;
   options.level = ReadOption(args.level, "confidence level", stats::CheckLevel);
   std::vector<NamedTable> tables;
   if (command.count("--input") > 0) {
-    if (!args.counts.empty()) throw UsageError("Give counts or --input, not both.");
+    if (!args.counts.empty()) throw mafc::Error(mafc::ErrorKind::Usage, "Give counts or --input, not both.");
     tables = FromTable(args.input, io);
   } else {
-    if (args.counts.empty()) throw UsageError("Give the counts, or a table with --input.");
+    if (args.counts.empty()) throw mafc::Error(mafc::ErrorKind::Usage, "Give the counts, or a table with --input.");
     tables.push_back(FromArguments(args.counts));
   }
   const bool grouped = command.count("--input") > 0 && !(tables.size() == 1 && tables[0].group.empty());

@@ -14,7 +14,7 @@
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
 #include "cli/TestOptions.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "records/ReplicatedRecord.h"
 #include "stats/Replicated.h"
 #include "stats/ReplicatedPower.h"
@@ -137,7 +137,7 @@ AssessorsRead ReadAssessors(const CLI::App& command, const ReplicatedArguments& 
   AssessorsRead read;
   const bool hasInput = command.count("--input") > 0;
   if (!args.counts.empty()) {
-    if (hasInput) throw UsageError("Give counts or --input, not both.");
+    if (hasInput) throw mafc::Error(mafc::ErrorKind::Usage, "Give counts or --input, not both.");
     read.assessors = FromList(CountsFromArguments(args.counts));
     return read;
   }
@@ -153,7 +153,7 @@ AssessorsRead ReadAssessors(const CLI::App& command, const ReplicatedArguments& 
       read.assessors = FromList(CountsFromLines(lines));
     }
   } catch (const ReadError& e) {
-    throw UsageError("Cannot read " + input.name + ": " + e.what() + ".");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Cannot read " + input.name + ": " + e.what() + ".");
   }
   return read;
 }
@@ -207,7 +207,7 @@ int WriteAssessors(AssessorsRead& read, std::vector<std::optional<stats::Assesso
     return status;
   }
   if (args.formatGiven && args.format == OutputFormat::Text) {
-    throw UsageError("A table from --input is written back as CSV or TSV; "
+    throw mafc::Error(mafc::ErrorKind::Usage, "A table from --input is written back as CSV or TSV; "
                      "--format text is for counts given as correct/trials.");
   }
   const char d = !args.formatGiven              ? read.layout->Delimiter()
@@ -235,7 +235,7 @@ int RunReplicated(const CLI::App& command, const ReplicatedArguments& args, cons
   const double level = ReadOption(args.level, "confidence level", stats::CheckLevel);
   AssessorsRead read = ReadAssessors(command, args, io);
   if (read.assessors.empty()) {
-    throw UsageError("No assessors were given; the replicated analysis needs the counts of at "
+    throw mafc::Error(mafc::ErrorKind::Usage, "No assessors were given; the replicated analysis needs the counts of at "
                      "least one assessor.");
   }
   std::vector<std::optional<stats::AssessorCounts>> counts;
@@ -307,7 +307,7 @@ std::int64_t CountOption(const std::string& text, const char* what) {
   try {
     return ReadCount(text, what);
   } catch (const mafc::Error& e) {
-    throw UsageError(e.what());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.what());
   }
 }
 
@@ -344,7 +344,7 @@ int RunReplicatedPower(const CLI::App& command, const PowerArguments& args, cons
   const TaskTest t = ReadTestOptions(command, args.test);
   const std::optional<std::int64_t> k = ReadTaskK(*t.task, GivenK(command, args.k));
   const bool byDPrime = command.count("--dprime") > 0, byPd = command.count("--pd") > 0;
-  if (byDPrime == byPd) throw UsageError("Give the true mean as --dprime or as --pd.");
+  if (byDPrime == byPd) throw mafc::Error(mafc::ErrorKind::Usage, "Give the true mean as --dprime or as --pd.");
   stats::NullValue truth{byDPrime ? stats::NullValue::Scale::DPrime : stats::NullValue::Scale::Pd,
                          0.0};
   truth.value = byDPrime ? ReadOption(args.dprime, "d' value", stats::CheckDPrime)
@@ -359,7 +359,7 @@ int RunReplicatedPower(const CLI::App& command, const PowerArguments& args, cons
   const std::int64_t replications = CountOption(args.replications, "the number of replications");
   const bool byAssessors = command.count("--assessors") > 0, byPower = command.count("--power") > 0;
   if (byAssessors == byPower) {
-    throw UsageError("Give either --assessors (the power of that many) or --power (the assessors "
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give either --assessors (the power of that many) or --power (the assessors "
                      "for a target power).");
   }
   Row header, row;

@@ -14,7 +14,7 @@
 #include "cli/RecordCells.h"
 #include "cli/RowOptions.h"
 #include "cli/TestOptions.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "records/RescaleRecord.h"
 #include "stats/Rescale.h"
 #include "tasks/TaskList.h"
@@ -57,7 +57,7 @@ int RunRescale(const CLI::App& command, const RescaleArguments& args, const Io& 
   const TaskTest t = ReadTestOptions(command, args.test);
   const std::optional<std::int64_t> k = ReadTaskK(*t.task, GivenK(command, args.k));
   const int given = (args.pc.empty() ? 0 : 1) + (args.pd.empty() ? 0 : 1) + (args.dprime.empty() ? 0 : 1);
-  if (given != 1) throw UsageError("Give one of --pc, --pd and --dprime.");
+  if (given != 1) throw mafc::Error(mafc::ErrorKind::Usage, "Give one of --pc, --pd and --dprime.");
   const stats::Scale from = !args.pc.empty() ? stats::Scale::Pc
                             : !args.pd.empty() ? stats::Scale::Pd
                                                : stats::Scale::DPrime;
@@ -77,7 +77,7 @@ int RunRescale(const CLI::App& command, const RescaleArguments& args, const Io& 
   const std::vector<ListedValue> values = expand(lists, option, what);
   const std::vector<ListedValue> errors = expand(args.se, "--se", "standard error");
   if (!errors.empty() && errors.size() != 1 && errors.size() != values.size()) {
-    throw UsageError("--se gives " + std::to_string(errors.size()) + " standard errors for " +
+    throw mafc::Error(mafc::ErrorKind::Usage, "--se gives " + std::to_string(errors.size()) + " standard errors for " +
                      std::to_string(values.size()) + " values; give one for all or one per value.");
   }
   Row lead;

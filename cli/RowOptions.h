@@ -31,7 +31,7 @@ struct IntervalArguments {
 // --level L and --ci exact|lr.
 void AddIntervalOptions(CLI::App* command, IntervalArguments& args);
 
-// The level (checked; a UsageError names a bad one) and the interval into
+// The level (checked; a Usage error names a bad one) and the interval into
 // `options`.
 void ReadIntervalOptions(const IntervalArguments& args, mafc::stats::EstimateOptions& options);
 

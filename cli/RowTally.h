@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 
 namespace MafcCli {
 

@@ -11,7 +11,7 @@
 
 #include "cli/Conversion.h"
 #include "cli/RowWriter.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "stats/Estimate.h"
 
 namespace MafcCli {
@@ -26,7 +26,7 @@ std::string FormatStatistic(double value, int digits);
 double ReadDouble(const std::string& text, const std::string& what);
 
 // The same, then checked by `check` (one of the statistics' checks, which
-// throw mafc::stats::InputError); either fault becomes a UsageError with the
+// throw mafc::Error); either fault becomes a Usage error with the
 // sentence that explains it.
 template <class Check>
 double ReadOption(const std::string& text, const std::string& what, Check check) {
@@ -35,9 +35,9 @@ double ReadOption(const std::string& text, const std::string& what, Check check)
     check(value);
     return value;
   } catch (const ConversionError& e) {
-    throw UsageError(e.what());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.what());
   } catch (const mafc::Error& e) {
-    throw UsageError(e.what());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.what());
   }
 }
 

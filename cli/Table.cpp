@@ -9,7 +9,7 @@
 #include "cli/ParallelFor.h"
 #include "cli/ProgressBar.h"
 #include "cli/RowWriter.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 
 namespace MafcCli {
 namespace {
@@ -38,12 +38,12 @@ std::vector<mafc::tasks::KOption> ReadTableKs(const TableSettings& settings) {
   const std::string name(task.Name());
   if (!task.TakesK()) {
     if (settings.kList) {
-      throw UsageError("The task " + name + " takes no K; leave out -k.");
+      throw mafc::Error(mafc::ErrorKind::Usage, "The task " + name + " takes no K; leave out -k.");
     }
     return {std::nullopt};
   }
   if (!settings.kList) {
-    throw UsageError("K is missing: the task " + name +
+    throw mafc::Error(mafc::ErrorKind::Usage, "K is missing: the task " + name +
                      " needs the number of alternatives, given with -k.");
   }
   const std::string& list = *settings.kList;
@@ -57,7 +57,7 @@ std::vector<mafc::tasks::KOption> ReadTableKs(const TableSettings& settings) {
       ks.push_back(settings.model == Model::Precise ? ReadTaskK(task, item)
                                                     : ReadModelK(settings.model, item));
     } catch (const ConversionError& e) {
-      throw UsageError("--k: " + e.Message());
+      throw mafc::Error(mafc::ErrorKind::Usage, "--k: " + e.Message());
     }
     if (comma == std::string::npos) return ks;
     start = comma + 1;
@@ -125,7 +125,7 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
   // Checked before anything is converted or allocated: a table this large
   // is a mistake in the lists, and would not fit in memory anyway.
   if (values.size() > kMaxTableCells / columns) {
-    throw UsageError("The table would have " + std::to_string(values.size()) + " rows of " +
+    throw mafc::Error(mafc::ErrorKind::Usage, "The table would have " + std::to_string(values.size()) + " rows of " +
                      std::to_string(columns) + " K, " +
                      std::to_string(values.size() * columns) + " cells; at most " +
                      std::to_string(kMaxTableCells) +

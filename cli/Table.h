@@ -30,7 +30,7 @@ inline constexpr std::size_t kMaxTableCells = 1000000;
 // With the window's model, cells outside the range the Pc → d' search can
 // bracket are marked "-" in text (with a legend) and "NA" in CSV; they are
 // part of a table, not failures (the precise engine converts every Pc).  A cell the model cannot compute is marked "error", its sentence
-// goes to `err` and the status is 1.  Throws UsageError for a bad K or value
+// goes to `err` and the status is 1.  Throws a Usage error for a bad K or value
 // list, a K missing for a task that takes it or given to one that does not, or a table of more than kMaxTableCells cells.
 int PrintTable(const TableSettings& settings, std::ostream& out,
                std::ostream& err);

@@ -7,7 +7,7 @@
 #include "cli/ConversionArguments.h"
 #include "cli/HelpTexts.h"
 #include "cli/Table.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 
 namespace MafcCli {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 int RunTable(const CLI::App& command, const ConversionArguments& args, const Io& io) {
   const bool fromPc = command.count("--pc") > 0;
   if (!fromPc && command.count("--dprime") == 0) {
-    throw UsageError("Give the rows with --pc (a table of d') or --dprime (a table of Pc).");
+    throw mafc::Error(mafc::ErrorKind::Usage, "Give the rows with --pc (a table of d') or --dprime (a table of Pc).");
   }
   TableSettings settings;
   settings.direction = fromPc ? Direction::ToDPrime : Direction::ToPc;

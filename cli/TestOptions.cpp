@@ -5,7 +5,7 @@
 #include "cli/Choice.h"
 #include "cli/ConversionArguments.h"
 #include "cli/StatsOutput.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "input/TaskK.h"
 #include "table/Cells.h"
 
@@ -31,7 +31,7 @@ std::optional<double> ReadNullOption(const CLI::App& command, const char* option
   try {
     return ReadDouble(text, what);
   } catch (const ConversionError& e) {
-    throw UsageError(e.what());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.what());
   }
 }
 
@@ -78,7 +78,7 @@ TaskTest ReadTestOptions(const CLI::App& command, const TestArguments& args) {
                                   ReadNullOption(command, "--pd0", args.pd0, "Pd0"));
     stats::CheckNull(t.test.null);
   } catch (const mafc::Error& e) {
-    throw UsageError(e.what());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.what());
   }
   return t;
 }
@@ -87,14 +87,14 @@ std::optional<std::int64_t> ReadTaskK(const mafc::tasks::Task& task,
                                       const std::optional<std::string>& kText) {
   const std::string name(task.Name());
   if (!task.TakesK()) {
-    if (kText) throw UsageError("The task " + name + " takes no K; leave out -k.");
+    if (kText) throw mafc::Error(mafc::ErrorKind::Usage, "The task " + name + " takes no K; leave out -k.");
     return std::nullopt;
   }
-  if (!kText) throw UsageError("K is missing: give the number of alternatives with -k.");
+  if (!kText) throw mafc::Error(mafc::ErrorKind::Usage, "K is missing: give the number of alternatives with -k.");
   try {
     return mafc::input::ReadTaskK(task, *kText);
   } catch (const mafc::Error& e) {
-    throw UsageError(e.Message());
+    throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
   }
 }
 

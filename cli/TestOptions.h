@@ -32,12 +32,12 @@ struct TaskTest {
   mafc::stats::TestOptions test;
 };
 
-// The options as given; throws UsageError for an unknown task or a null
+// The options as given; throws a Usage error for an unknown task or a null
 // outside every task's range.
 TaskTest ReadTestOptions(const CLI::App& command, const TestArguments& args);
 
 // K for the task from -k: required (and read) for a task with K, refused for
-// one without.  Throws UsageError.
+// one without.  Throws a Usage error.
 std::optional<std::int64_t> ReadTaskK(const mafc::tasks::Task& task,
                                       const std::optional<std::string>& kText);
 

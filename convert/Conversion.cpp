@@ -165,7 +165,7 @@ std::int32_t ReadModelK(Model model, const std::string& text) {
   if (model == Model::Window) return ReadWindowK(text);
   try {
     return ReadK(text);
-  } catch (const CellError& e) {
+  } catch (const mafc::Error& e) {
     throw InputError(e.Message());
   }
 }

@@ -1,7 +1,7 @@
 // Conversions on the precise engine (precise/Precise.h), as the command line
 // does them: values read by the one grammar of real numbers that every
 // command uses (stats/RealText.h), to the nearest double, the
-// engine's DomainError sentences passed on as they are, and results shown
+// engine's OutOfRange sentences passed on as they are, and results shown
 // correctly rounded to at most 17 significant digits in the same layout as
 // the window's numbers.
 #pragma once

@@ -18,10 +18,9 @@
 // given.  The sentence is the English the user reads; keep it a whole
 // sentence that names the value (through mafc::Echo when it may come from a
 // file).  The reason and the fields are for the surfaces that say it in
-// another language, and may be left empty where none does.
-// The classes DomainError, ConvergenceError, InputError, ConversionError,
-// CellError, TableError and UsageError are this type with a kind set for
-// their layer; catch mafc::Error and look at Kind(), never at the class.
+// another language: the reason is one of errors/Reasons.h (a name not listed
+// there does not compile), and the fields are the values that list names.
+// Catch mafc::Error and look at Kind(), never at a class.
 #pragma once
 
 #include <exception>
@@ -30,6 +29,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include <mafc/errors/Reasons.h>
 
 namespace mafc {
 
@@ -61,9 +62,9 @@ struct ErrorField {
 
 class Error : public std::exception {
  public:
-  Error(ErrorKind kind, std::string sentence, std::string reason = {},
+  Error(ErrorKind kind, std::string sentence, ErrorReason reason = {},
         std::vector<ErrorField> fields = {})
-      : kind_(kind), sentence_(std::move(sentence)), reason_(std::move(reason)),
+      : kind_(kind), sentence_(std::move(sentence)), reason_(reason.Name()),
         fields_(std::move(fields)) {}
 
   ErrorKind Kind() const noexcept { return kind_; }
@@ -78,6 +79,14 @@ class Error : public std::exception {
     for (const ErrorField& f : fields_)
       if (f.name == name) return f.value;
     return {};
+  }
+
+  // The same error as another kind, for a caller that knows better what it
+  // means to its own request (a K the task refused, as bad input).
+  Error WithKind(ErrorKind kind) const {
+    Error e = *this;
+    e.kind_ = kind;
+    return e;
   }
 
   // The same error with its sentence prefixed ("Group 2: "), for a caller

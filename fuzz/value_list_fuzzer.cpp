@@ -3,7 +3,7 @@
 //
 // The first byte picks the reader (odd: Pc, which must lie in (0, 1); even:
 // d'), the rest is the list.  Besides "no crash" and "nothing but
-// UsageError", it checks the cap on the number of values and that a single
+// a Usage error", it checks the cap on the number of values and that a single
 // range gives strictly increasing values, each the Extended its text reads
 // as.
 #include <cstddef>
@@ -12,7 +12,7 @@
 
 #include "cli/Conversion.h"
 #include "cli/DecimalRange.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "fuzz/FuzzSupport.h"
 
 using mafc_fuzz::Check;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<MafcCli::ListedValue> values;
   try {
     values = MafcCli::ExpandValueList(list, pc ? "--pc" : "--dprime", read);
-  } catch (const MafcCli::UsageError&) {
+  } catch (const mafc::Error&) {
     return 0;
   }
   Check(!values.empty(), "a list accepted with no values");

@@ -75,7 +75,7 @@ Real ParseRealAs(std::string_view text, std::string_view what) {
                                       : text.substr(first, text.find_last_not_of(' ') - first + 1);
   // The sentences are built only when one is needed: a batch reads every
   // cell through here.
-  const auto refuse = [&](std::string_view why, const char* reason) {
+  const auto refuse = [&](std::string_view why, ErrorReason reason) {
     return Error(ErrorKind::BadInput,
                  "The " + std::string(what) + " '" + Echo(shown) + "' " + std::string(why), reason,
                  {{"what", std::string(what)}, {"text", Echo(shown)}});

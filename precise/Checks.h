@@ -1,4 +1,4 @@
-// Checks of the arguments, throwing DomainError with a sentence that names
+// Checks of the arguments, throwing an OutOfRange error with a sentence that names
 // the value.
 #pragma once
 

@@ -99,9 +99,15 @@ LogPcValue Integrate(std::int64_t k, double d) {
 LogPcValue EvaluateLog(std::int64_t k, double d) {
   try {
     return Integrate(k, d);
-  } catch (const ConvergenceError& e) {
-    throw ConvergenceError("Pc for K = " + std::to_string(k) + " and d' = " + ShortestText(d) +
-                           " could not be computed: " + e.what());
+  } catch (const Error& e) {
+    if (e.Kind() != ErrorKind::NoConvergence) throw;
+    // The cause's own reason and fields ride along, so that it can be said
+    // in another language inside this sentence.
+    std::vector<ErrorField> fields = {{"k", std::to_string(k)}, {"dprime", ShortestText(d)},
+                                      {"cause", e.Reason()}};
+    fields.insert(fields.end(), e.Fields().begin(), e.Fields().end());
+    throw Error(ErrorKind::NoConvergence, "Pc for K = " + std::to_string(k) + " and d' = " + ShortestText(d) +
+                " could not be computed: " + e.what(), "pc_not_computed", std::move(fields));
   }
 }
 

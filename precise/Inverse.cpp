@@ -51,10 +51,13 @@ double SolveForDPrime(std::int64_t k, double logTarget, bool onErrorRate, int ma
   const std::optional<double> root =
       SafeguardedNewton(at, start, -kFarDPrime, kFarDPrime, !onErrorRate, maxSteps);
   if (root) return *root;
-  throw ConvergenceError("d' for K = " + std::to_string(k) + " and " +
-                         (onErrorRate ? "an error rate" : "a Pc") + " of e^" +
-                         ShortestText(logTarget) + " did not converge in " +
-                         std::to_string(maxSteps) + " Newton steps.");
+  const char* of = onErrorRate ? "an error rate" : "a Pc";
+  throw Error(ErrorKind::NoConvergence, "d' for K = " + std::to_string(k) + " and " + of + " of e^" +
+                  ShortestText(logTarget) + " did not converge in " + std::to_string(maxSteps) +
+                  " Newton steps.",
+              "inverse_newton",
+              {{"k", std::to_string(k)}, {"of", of}, {"log", ShortestText(logTarget)},
+               {"steps", std::to_string(maxSteps)}});
 }
 
 double DPrime(std::int64_t k, double pc) {

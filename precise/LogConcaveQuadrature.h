@@ -24,7 +24,7 @@
 //     the last sum is at most about D(last) ρ/(1 − ρ) if the convergence is
 //     only geometric, and far less for a Gaussian-like shape.  Both integrals
 //     must pass, within kTolerance.  An integral that has not passed after
-//     kMaxHalvings halvings throws ConvergenceError.
+//     kMaxHalvings halvings throws a NoConvergence error.
 //
 // Since (log f)'' ≤ −1 for every integrand here, f falls at least as fast as
 // a unit Gaussian from its mode, which bounds every search.
@@ -69,7 +69,7 @@ inline constexpr double kAgreementAtRounding = 4e-16;
 // A halving that still changes the sum by more than this is before the
 // asymptotic regime, where the ratio of successive changes means nothing.
 inline constexpr double kAsymptoticFrom = 1e-3;
-// Beyond this many halvings an integral is given up with ConvergenceError.
+// Beyond this many halvings an integral is given up with a NoConvergence error.
 // The engine's evaluations accept after two to four halvings, with under 600
 // nodes; reaching this would mean an integrand that is not smooth or not
 // log-concave.
@@ -111,8 +111,9 @@ double FindMode(const F& f, double start, LogLocal* atMode) {
     p = f.At(x);
   }
   if (p.slope != 0)
-    throw ConvergenceError("the search for the integrand's mode did not converge in " +
-                           std::to_string(kMaxModeSteps) + " steps.");
+    throw Error(ErrorKind::NoConvergence, "the search for the integrand's mode did not converge in " +
+                    std::to_string(kMaxModeSteps) + " steps.",
+                "mode_search_steps", {{"steps", std::to_string(kMaxModeSteps)}});
   *atMode = p;
   return x;
 }
@@ -164,7 +165,7 @@ inline bool Converged(double change, double before) {
 
 // ∫ f and ∫ f w as logarithms; the mode search starts at `start`, and `bend`
 // is where the integrand may turn sharply (the noises' median).  Throws
-// ConvergenceError when the sums have not settled after `maxHalvings`
+// a NoConvergence error when the sums have not settled after `maxHalvings`
 // halvings (a parameter so that tests can reach that path).
 template <class F>
 LogIntegrals IntegrateLogConcave(const F& f, double start, double bend,
@@ -217,8 +218,9 @@ LogIntegrals IntegrateLogConcave(const F& f, double start, double bend,
     weightedChange = nextWeightedChange;
   }
   if (!converged)
-    throw ConvergenceError("the quadrature did not converge in " + std::to_string(maxHalvings) +
-                           " halvings of its step.");
+    throw Error(ErrorKind::NoConvergence, "the quadrature did not converge in " + std::to_string(maxHalvings) +
+                    " halvings of its step.",
+                "quadrature_halvings", {{"halvings", std::to_string(maxHalvings)}});
   return {peak + std::log(integral), peak + std::log(std::max(weighted, 0.0))};
 }
 

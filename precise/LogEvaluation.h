@@ -32,7 +32,7 @@ double NormalQuantile(double p);
 // The inverse: the d' where log Pc (or log(1 − Pc) when `onErrorRate`)
 // equals logTarget, by safeguarded Newton steps, at most `maxSteps` of them
 // (it takes under ten; the bound is a parameter so that tests can reach the
-// ConvergenceError thrown when it is exhausted).  K valid (the callers check).
+// a NoConvergence error thrown when it is exhausted).  K valid (the callers check).
 inline constexpr int kMaxNewtonSteps = 200;
 double SolveForDPrime(std::int64_t k, double logTarget, bool onErrorRate,
                       int maxSteps = kMaxNewtonSteps);

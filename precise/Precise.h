@@ -11,10 +11,10 @@
 // ∂Pc/∂d' from the same evaluation, and an inverse for every Pc in (0, 1).
 //
 // Every function is pure: no shared mutable state, the same bits on any
-// thread.  Invalid input throws DomainError (a mafc::Error) whose what() is a
+// thread.  Invalid input throws an OutOfRange error whose what() is a
 // whole English sentence, ready to show a user; nothing returns a silent NaN.  A numerical
 // method that runs out of steps (never seen over the whole domain) throws
-// ConvergenceError, never a last iterate as if it were the answer.
+// a NoConvergence error, never a last iterate as if it were the answer.
 #pragma once
 
 #include <cstdint>
@@ -29,28 +29,10 @@ namespace mafc::precise {
 // The largest K accepted (the largest 32-bit signed integer).
 inline constexpr std::int64_t kMaxK = 2147483647;
 
-// K below 2 or above kMaxK, a NaN d', a Pc or error rate outside (0, 1):
-// an Error of kind OutOfRange unless another kind is given.
-class DomainError : public Error {
- public:
-  explicit DomainError(std::string sentence, std::string reason = {},
-                       std::vector<ErrorField> fields = {})
-      : Error(ErrorKind::OutOfRange, std::move(sentence), std::move(reason), std::move(fields)) {}
-  DomainError(ErrorKind kind, std::string sentence, std::string reason = {},
-              std::vector<ErrorField> fields = {})
-      : Error(kind, std::move(sentence), std::move(reason), std::move(fields)) {}
-};
-
-// The quadrature or the inverse's iteration ran out of steps before meeting
-// its tolerance; what() says which, and for what arguments.  Kind
-// NoConvergence, whichever task or statistic raised it.
-class ConvergenceError : public Error {
- public:
-  explicit ConvergenceError(std::string sentence, std::string reason = {},
-                            std::vector<ErrorField> fields = {})
-      : Error(ErrorKind::NoConvergence, std::move(sentence), std::move(reason),
-              std::move(fields)) {}
-};
+// K below 2 or above kMaxK, a NaN d', a Pc or error rate outside (0, 1) are
+// an Error of kind OutOfRange; a quadrature or an inverse that runs out of
+// steps before its tolerance is one of kind NoConvergence, whatever task or
+// statistic raised it.
 
 // One evaluation: Pc, the error rate 1 − Pc computed directly (full relative
 // accuracy when Pc is near 1), and the slope ∂Pc/∂d'.  Values below the

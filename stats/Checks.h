@@ -1,5 +1,5 @@
 // The checks on everything a caller passes to the statistics, each failing
-// with an InputError whose sentence names the value and what it must be.  The
+// with a BadInput error whose sentence names the value and what it must be.  The
 // command line and the Python module show these sentences as they are.
 #pragma once
 

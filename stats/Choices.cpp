@@ -35,7 +35,8 @@ const ChoiceNames* ChoiceCalled(std::string_view what) {
 
 void CheckChoice(std::string_view what, std::string_view name) {
   const ChoiceNames* choice = ChoiceCalled(what);
-  if (!choice) throw Error(ErrorKind::Usage, "There is no choice of " + std::string(what) + ".");
+  if (!choice) throw Error(ErrorKind::Usage, "There is no choice of " + std::string(what) + ".",
+                           "no_such_choice", {{"what", std::string(what)}});
   if (!choice->Has(name)) throw choice->Unknown(name);
 }
 

@@ -70,13 +70,14 @@ Estimate CommonAcrossTasks(const std::vector<TaskCounts>& groups, std::int64_t c
   CheckLevel(options.level);
   CheckNull(options.test.null);
   if (options.test.null.scale == NullValue::Scale::Pd && options.test.null.value != 0.0) {
-    throw InputError("Groups of different tasks are tested against a d'0: Pd0 = " +
-                     ShortestText(options.test.null.value) + " is a different d' on each task.");
+    throw Error(ErrorKind::BadInput, "Groups of different tasks are tested against a d'0: Pd0 = " +
+                     ShortestText(options.test.null.value) + " is a different d' on each task.",
+                "tasks_pd0", {{"value", ShortestText(options.test.null.value)}});
   }
   if (options.test.statistic == TestStatistic::Score) {
-    throw InputError(
+    throw Error(ErrorKind::BadInput, 
         "Groups of different tasks are tested with the likelihood root or the Wald statistic; "
-        "the score statistic is for groups of one task.");
+        "the score statistic is for groups of one task.", "tasks_score");
   }
   const CommonDPrime m = MaximiseSummedLikelihood(groups, options.level, options.test);
   const double nan = kNaN;
@@ -101,8 +102,9 @@ Estimate CommonAcrossTasks(const std::vector<TaskCounts>& groups, std::int64_t c
 GroupComparison CompareGroups(const Task& task, KOption k, std::span<const GroupCounts> groups,
                               const EstimateOptions& options) {
   if (groups.size() < 2) {
-    throw InputError("A comparison needs at least two groups; got " +
-                     std::to_string(groups.size()) + ".");
+    throw Error(ErrorKind::BadInput, "A comparison needs at least two groups; got " +
+                     std::to_string(groups.size()) + ".",
+                "groups_too_few", {{"groups", std::to_string(groups.size())}});
   }
   std::int64_t correct = 0;
   std::int64_t trials = 0;
@@ -119,8 +121,9 @@ GroupComparison CompareGroups(const Task& task, KOption k, std::span<const Group
     correct += g.correct;
     trials += g.trials;
     if (trials > input::kMaxCount) {
-      throw InputError("The groups hold more than 2^53 = " + std::to_string(input::kMaxCount) +
-                       " trials together, the largest count handled.");
+      throw Error(ErrorKind::BadInput, "The groups hold more than 2^53 = " + std::to_string(input::kMaxCount) +
+                       " trials together, the largest count handled.",
+                  "groups_count_above", {{"max", std::to_string(input::kMaxCount)}});
     }
     oneTask = oneTask && (resolved.empty() ||
                           (t.task == resolved.front().task && t.k == resolved.front().k));
@@ -131,10 +134,11 @@ GroupComparison CompareGroups(const Task& task, KOption k, std::span<const Group
   // Each group is within the limit; their pooled counts, which give the
   // common d' of one task, may not be.
   if (oneTask && trials > kMaxTrialCount) {
-    throw InputError(ErrorKind::LimitReached, "The groups hold " + std::to_string(trials) +
+    throw Error(ErrorKind::LimitReached, "The groups hold " + std::to_string(trials) +
                      " trials together, above 10^7 = " + std::to_string(kMaxTrialCount) +
                      ", the largest number of trials handled: their pooled counts cannot be "
-                     "analysed.");
+                     "analysed.",
+                "groups_trials_above", {{"trials", std::to_string(trials)}, {"max", std::to_string(kMaxTrialCount)}});
   }
   if (oneTask) {
     const Task& shared = *resolved.front().task;

@@ -120,7 +120,8 @@ Estimate EstimateFromCounts(const Task& task, KOption k, std::int64_t correct,
 double DiscriminatingProportion(std::int64_t k, double pc) {
   CheckK(k);
   if (!(pc >= 0.0 && pc <= 1.0)) {
-    throw InputError("Pc " + ShortestText(pc) + " is not between 0 and 1.");
+    throw Error(ErrorKind::BadInput, "Pc " + ShortestText(pc) + " is not between 0 and 1.", "pc_outside",
+                {{"pc", ShortestText(pc)}});
   }
   // (Pc − 1/K)/(1 − 1/K) multiplied through by K: K·Pc − 1 and K − 1 are
   // exact or singly rounded, where 1/K would round first.

@@ -18,7 +18,7 @@
 // below chance.  Pd and its bounds are the same proportions mapped through
 // (Pc − p_g)/(1 − p_g), clamped at 0.  Bounds near 1 are carried as error rates 1 − p so that they keep their
 // digits.  The distributions raise errors rather than return NaN; everything
-// the caller can get wrong throws InputError with a sentence ready for a user.
+// the caller can get wrong throws a BadInput error with a sentence ready for a user.
 // Counts are limited to 10^7 trials, where the binomial tails still hold
 // 1e−12 relative accuracy.
 #pragma once
@@ -34,18 +34,9 @@
 
 namespace mafc::stats {
 
-// Bad counts, level, alpha or target: an Error of kind BadInput unless
-// another kind is given (OutOfRange for a value outside its range,
-// LimitReached beyond what is handled).  what() is a whole English sentence.
-class InputError : public Error {
- public:
-  explicit InputError(std::string sentence, std::string reason = {},
-                      std::vector<ErrorField> fields = {})
-      : Error(ErrorKind::BadInput, std::move(sentence), std::move(reason), std::move(fields)) {}
-  InputError(ErrorKind kind, std::string sentence, std::string reason = {},
-             std::vector<ErrorField> fields = {})
-      : Error(kind, std::move(sentence), std::move(reason), std::move(fields)) {}
-};
+// Bad counts, level, alpha or target are an Error of kind BadInput
+// (OutOfRange for a value outside its range, LimitReached beyond what is
+// handled), whose what() is a whole English sentence.
 
 enum class IntervalMethod { Exact, LikelihoodRatio, Score, Wald };  // --ci exact|lr|score|wald
 enum class Correction { None, LogLinear, Half };        // --correction

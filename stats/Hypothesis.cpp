@@ -49,7 +49,7 @@ TestStatistic TestStatisticNamed(std::string_view name) {
 }
 
 NullValue NullFrom(std::optional<double> dprime0, std::optional<double> pd0) {
-  if (dprime0 && pd0) throw InputError("Give the null hypothesis as d'0 or as Pd0, not both.");
+  if (dprime0 && pd0) throw Error(ErrorKind::BadInput, "Give the null hypothesis as d'0 or as Pd0, not both.", "null_twice");
   if (pd0) return {NullValue::Scale::Pd, *pd0};
   return {NullValue::Scale::DPrime, dprime0.value_or(0.0)};
 }
@@ -57,18 +57,20 @@ NullValue NullFrom(std::optional<double> dprime0, std::optional<double> pd0) {
 void CheckNull(const NullValue& null) {
   const double v = null.value;
   if (null.scale == NullValue::Scale::DPrime) {
-    if (std::isnan(v)) throw InputError("d'0 is not a number.");
+    if (std::isnan(v)) throw Error(ErrorKind::BadInput, "d'0 is not a number.", "dprime0_nan");
     if (!(v >= 0.0)) {
-      throw InputError("d'0 = " + ShortestText(v) +
-                       " is below 0; the null hypothesis is a d' of at least 0.");
+      throw Error(ErrorKind::BadInput, "d'0 = " + ShortestText(v) +
+                       " is below 0; the null hypothesis is a d' of at least 0.",
+                  "dprime0_below", {{"value", ShortestText(v)}});
     }
-    if (std::isinf(v)) throw InputError("d'0 = inf is not a finite d'.");
+    if (std::isinf(v)) throw Error(ErrorKind::BadInput, "d'0 = inf is not a finite d'.", "dprime0_infinite");
     return;
   }
   if (!(v >= 0.0 && v < 1.0)) {
-    throw InputError("Pd0 = " + ShortestText(v) +
+    throw Error(ErrorKind::BadInput, "Pd0 = " + ShortestText(v) +
                      " is outside [0, 1); the proportion of discriminators under the null "
-                     "hypothesis is at least 0 and below 1.");
+                     "hypothesis is at least 0 and below 1.",
+                "pd0_outside", {{"value", ShortestText(v)}});
   }
 }
 
@@ -89,9 +91,10 @@ void CheckTwoSided(const Task& task, KOption k, const TestOptions& options) {
       HasDPrimeBelowGuessing(task, k)) {
     return;
   }
-  throw InputError("A two-sided test needs a null above d' = 0 on the task " +
+  throw Error(ErrorKind::BadInput, "A two-sided test needs a null above d' = 0 on the task " +
                    std::string(task.Name()) +
-                   ", whose d' does not go below 0; against guessing, test for a difference.");
+                   ", whose d' does not go below 0; against guessing, test for a difference.",
+              "two_sided_at_zero", {{"task", std::string(task.Name())}});
 }
 
 TestResult TestCounts(const Task& task, KOption k, std::int64_t correct, std::int64_t trials,

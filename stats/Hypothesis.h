@@ -21,7 +21,7 @@
 // keeps its relative accuracy when P̃ and Pc0 are close (no difference of
 // two logarithms is formed).
 //
-// Errors are InputError sentences naming the value: d'0 below 0 or not
+// Errors are BadInput sentences naming the value: d'0 below 0 or not
 // finite, Pd0 outside [0, 1), K that does not suit the task.  The scales
 // themselves (Pc, Pd, d' and the null point on them) are in
 // stats/TaskScales.h.
@@ -66,11 +66,11 @@ const Choice<TestStatistic>& TestStatisticChoice();
 TestKind TestKindNamed(std::string_view name);
 TestStatistic TestStatisticNamed(std::string_view name);
 
-// The null from d'0 or Pd0, at most one of them (an InputError for both);
+// The null from d'0 or Pd0, at most one of them (a BadInput error for both);
 // neither gives d'0 = 0, the test against guessing.
 NullValue NullFrom(std::optional<double> dprime0, std::optional<double> pd0);
 
-// InputError unless the null lies in every task's range: d'0 finite and at
+// a BadInput error unless the null lies in every task's range: d'0 finite and at
 // least 0, or Pd0 in [0, 1).
 void CheckNull(const NullValue& null);
 
@@ -83,7 +83,7 @@ struct TestResult {
 // P(Z ≤ z) or P(|Z| ≥ |z|).
 double NormalPValue(double z, TestKind kind);
 
-// InputError for a two-sided test at d'0 = 0 (or Pd0 = 0) on a task without
+// a BadInput error for a two-sided test at d'0 = 0 (or Pd0 = 0) on a task without
 // d' below guessing, naming the task.
 void CheckTwoSided(const Task& task, KOption k, const TestOptions& options);
 

@@ -31,12 +31,15 @@ PairwiseComparison ComparePairs(const Task& task, KOption k, std::span<const Gro
                                 const PairwiseOptions& options) {
   CheckLevel(options.level);
   if (groups.size() < 2) {
-    throw InputError("A comparison needs at least two groups; got " +
-                     std::to_string(groups.size()) + ".");
+    throw Error(ErrorKind::BadInput, "A comparison needs at least two groups; got " +
+                     std::to_string(groups.size()) + ".",
+                "groups_too_few", {{"groups", std::to_string(groups.size())}});
   }
   if (options.control && *options.control >= groups.size()) {
-    throw InputError("The control is group " + std::to_string(*options.control + 1) +
-                     " of " + std::to_string(groups.size()) + ", which is not one of them.");
+    throw Error(ErrorKind::BadInput, "The control is group " + std::to_string(*options.control + 1) +
+                     " of " + std::to_string(groups.size()) + ", which is not one of them.",
+                "control_outside",
+                {{"control", std::to_string(*options.control + 1)}, {"groups", std::to_string(groups.size())}});
   }
   // Every group's own estimate (its counts and K checked by the comparison of all).
   const GroupComparison all = CompareGroups(task, k, groups);

@@ -56,7 +56,7 @@ struct PairwiseComparison {
 };
 
 // At least two groups, counts and K checked as CompareGroups does; a control
-// that is not one of the groups is an InputError.
+// that is not one of the groups is a BadInput error.
 PairwiseComparison ComparePairs(const Task& task, KOption k, std::span<const GroupCounts> groups,
                                 const PairwiseOptions& options = {});
 

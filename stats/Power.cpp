@@ -108,9 +108,9 @@ Alternative AlternativeFor(const Task& task, KOption k, double dprime, const Tes
 // rejection region.
 void CheckOneSided(const TestOptions& test) {
   if (test.kind == TestKind::TwoSided) {
-    throw InputError(
+    throw Error(ErrorKind::BadInput, 
         "Power and sample size are for a one-sided test: choose the difference or the "
-        "similarity test.");
+        "similarity test.", "power_two_sided");
   }
 }
 
@@ -170,6 +170,15 @@ std::string Describe(const Task& task, KOption k, double dprime, double alpha) {
   if (&task != &tasks::MafcTask()) what = "the task " + std::string(task.Name()) + (k ? " with " : "");
   if (k) what += "K = " + std::to_string(*k);
   return what + " and d' = " + ShortestText(dprime) + " at alpha = " + ShortestText(alpha);
+}
+
+// Describe's values as an error's fields: task is empty for m-AFC, k for a
+// task without K.
+std::vector<ErrorField> Described(const Task& task, KOption k, double dprime, double alpha) {
+  return {{"task", &task != &tasks::MafcTask() ? std::string(task.Name()) : ""},
+          {"k", k ? std::to_string(*k) : ""},
+          {"dprime", ShortestText(dprime)},
+          {"alpha", ShortestText(alpha)}};
 }
 
 }  // namespace
@@ -253,52 +262,66 @@ SampleSizeResult TrialsForPower(const Task& task, KOption k, double dprime, doub
   // rejects towards (for a symmetric task, |d'| is what counts).
   const double size = HasDPrimeBelowGuessing(task, k) ? dprime : std::fabs(dprime);
   if (test.kind == TestKind::Difference && null.dprime == 0.0 && !(size > 0.0)) {
-    throw InputError("d' = " + ShortestText(dprime) +
+    throw Error(ErrorKind::BadInput, "d' = " + ShortestText(dprime) +
                      " is not above 0; the test against guessing gains power with more "
-                     "trials only when d' is positive.");
+                     "trials only when d' is positive.",
+                "power_dprime_not_positive", {{"dprime", ShortestText(dprime)}});
   }
   if (test.kind == TestKind::Difference && !(size > null.dprime)) {
-    throw InputError("d' = " + ShortestText(dprime) + " is not above d'0 = " +
+    throw Error(ErrorKind::BadInput, "d' = " + ShortestText(dprime) + " is not above d'0 = " +
                      ShortestText(null.dprime) +
-                     "; a difference test gains power with more trials only when d' is above d'0.");
+                     "; a difference test gains power with more trials only when d' is above d'0.",
+                "power_not_above_null",
+                {{"dprime", ShortestText(dprime)}, {"dprime0", ShortestText(null.dprime)}});
   }
   if (test.kind == TestKind::Similarity && !(size < null.dprime)) {
-    throw InputError("d' = " + ShortestText(dprime) + " is not below d'0 = " +
+    throw Error(ErrorKind::BadInput, "d' = " + ShortestText(dprime) + " is not below d'0 = " +
                      ShortestText(null.dprime) +
-                     "; a similarity test gains power with more trials only when d' is below d'0.");
+                     "; a similarity test gains power with more trials only when d' is below d'0.",
+                "power_not_below_null",
+                {{"dprime", ShortestText(dprime)}, {"dprime0", ShortestText(null.dprime)}});
   }
+  const auto unreachable = [&] {
+    std::vector<ErrorField> fields = Described(task, k, dprime, alpha);
+    fields.push_back({"max", std::to_string(kMaxTrials)});
+    fields.push_back({"power", ShortestText(targetPower)});
+    return Error(ErrorKind::BadInput, "No number of trials up to " + std::to_string(kMaxTrials) +
+                     " reaches power " + ShortestText(targetPower) + " for " +
+                     Describe(task, k, dprime, alpha) + ".",
+                 "trials_unreachable", std::move(fields));
+  };
   const auto poll = [&] {
     if (stopRequested && stopRequested()) throw SearchCancelled();
   };
   const Alternative a = AlternativeFor(task, k, dprime, test);
   if (statistic != PowerStatistic::Exact) {
     if (!(alpha < 0.5 && targetPower > 0.5)) {
-      throw InputError("The normal conventions' number of trials needs alpha below 0.5 and a "
+      throw Error(ErrorKind::BadInput, "The normal conventions' number of trials needs alpha below 0.5 and a "
                        "target power above 0.5; alpha = " + ShortestText(alpha) +
-                       " and the target " + ShortestText(targetPower) + " are not.");
+                       " and the target " + ShortestText(targetPower) + " are not.",
+                  "power_normal_bounds", {{"alpha", ShortestText(alpha)}, {"power", ShortestText(targetPower)}});
     }
     return NormalTrials(a, k.value_or(0), dprime, targetPower, alpha, ContinuityOf(statistic),
-                        [&] { return InputError("No number of trials up to " +
-                                                std::to_string(kMaxTrials) + " reaches power " +
-                                                ShortestText(targetPower) + " for " +
-                                                Describe(task, k, dprime, alpha) + "."); });
+                        [&] { return unreachable(); });
   }
   constexpr Accuracy kSearch = Accuracy::Search;
-  const auto unreachable = [&] {
-    return InputError("No number of trials up to " + std::to_string(kMaxTrials) +
-                      " reaches power " + ShortestText(targetPower) + " for " +
-                      Describe(task, k, dprime, alpha) + ".");
-  };
   const auto unsettled = [&](std::int64_t upTo, std::int64_t smallestFound) {
     const std::string first =
         smallestFound > 0 ? " (it first reaches it at " + std::to_string(smallestFound) + " trials)"
                           : "";
-    return InputError(ErrorKind::LimitReached,
+    return Error(ErrorKind::LimitReached,
                       "The power for " + Describe(task, k, dprime, alpha) +
                       " does not stay at or above the target " + ShortestText(targetPower) +
                       " up to " + std::to_string(upTo) + " trials" + first +
                       ", so the stable number of trials is not settled; a target power further "
-                      "above alpha or a larger d' settles it.");
+                      "above alpha or a larger d' settles it.",
+                 "trials_unsettled", [&] {
+                   std::vector<ErrorField> fields = Described(task, k, dprime, alpha);
+                   fields.push_back({"power", ShortestText(targetPower)});
+                   fields.push_back({"upto", std::to_string(upTo)});
+                   fields.push_back({"smallest", smallestFound > 0 ? std::to_string(smallestFound) : ""});
+                   return fields;
+                 }());
   };
   const auto upperReaches = [&](std::int64_t n) {
     return RandomisedPower(n, a.chance, a.alternative, alpha) >= targetPower;

@@ -18,7 +18,7 @@
 // exact test.  The power is the approximation's, not the exact power at the
 // critical count, and the trials are rounded, not raised, as the tables do;
 // "cont.normal" is Fleiss's continuity-corrected sample size.  The trials
-// need alpha < 1/2 and a target above 1/2 (an InputError otherwise: below,
+// need alpha < 1/2 and a target above 1/2 (a BadInput error otherwise: below,
 // the equation's root is not the N that reaches the target).  Approximate
 // power rises with N, so the smallest and the stable trials are one number.
 #pragma once
@@ -92,7 +92,7 @@ class SearchCancelled : public std::runtime_error {
 SampleSizeResult TrialsForPower(std::int64_t k, double dprime,
                                 double targetPower, double alpha = 0.05,
                                 const StopRequested& stopRequested = {});
-// Any task and either test.  Throws InputError unless d' lies beyond d'0 on
+// Any task and either test.  Throws a BadInput error unless d' lies beyond d'0 on
 // the side the test rejects towards (above for difference, below for
 // similarity).
 SampleSizeResult TrialsForPower(const Task& task, KOption k, double dprime,

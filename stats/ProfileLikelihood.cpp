@@ -122,8 +122,9 @@ Maximum MaximiseUnimodal(const std::function<double(double)>& f, double start, d
       left, right, std::numeric_limits<double>::digits / 2,
       iterations);
   if (iterations >= kMaxSteps)
-    throw precise::ConvergenceError("A profile likelihood's maximisation did not converge in " +
-                                    std::to_string(kMaxSteps) + " iterations.");
+    throw Error(ErrorKind::NoConvergence, "A profile likelihood's maximisation did not converge in " +
+                                    std::to_string(kMaxSteps) + " iterations.",
+                "profile_maximum", {{"iterations", std::to_string(kMaxSteps)}});
   Maximum best{found.first, -found.second};
   // Brent stops half the digits short of the location; at an edge of the
   // range, where f is not flat, that would cost digits of the value.
@@ -153,8 +154,9 @@ ProfileBounds ProfileInterval(const std::function<double(double)>& deviance, dou
       for (double s = 1.0;; s *= 2.0) {
         const double x = inside + towards * s;
         if (std::fabs(x) > kFarParameter)
-          throw precise::ConvergenceError(
-              "A profile likelihood's interval found no parameter value inside it.");
+          throw Error(ErrorKind::NoConvergence, 
+              "A profile likelihood's interval found no parameter value inside it.",
+              "profile_empty");
         if (deviance(x) < limit) {
           inside = x;
           break;
@@ -177,9 +179,11 @@ ProfileBounds ProfileInterval(const std::function<double(double)>& deviance, dou
             [&](double x) { return std::fmin(deviance(x), 1e300) - limit; }, std::min(near, far),
             std::max(near, far), tolerance, iterations, BoostPolicy());
         if (iterations >= kMaxSteps)
-          throw precise::ConvergenceError(
-              std::string("A profile-likelihood ") + (direction < 0 ? "lower" : "upper") +
-              " bound did not converge in " + std::to_string(kMaxSteps) + " iterations.");
+          throw Error(ErrorKind::NoConvergence,
+                      std::string("A profile-likelihood ") + (direction < 0 ? "lower" : "upper") +
+                          " bound did not converge in " + std::to_string(kMaxSteps) + " iterations.",
+                      "profile_side_bound",
+                      {{"side", direction < 0 ? "lower" : "upper"}, {"iterations", std::to_string(kMaxSteps)}});
         return 0.5 * (root.first + root.second);
       }
       if (far == edge) return edge;

@@ -13,7 +13,7 @@
 // location's).  The interval bounds are roots of the profile deviance
 // D(θ) = 2[ℓ̂ − max_η ℓ(θ, η)] at the chi-squared quantile, by TOMS 748 to a
 // few units in the last place.  A search that runs out of steps throws
-// precise::ConvergenceError.
+// a NoConvergence error.
 #pragma once
 
 #include <cstdint>

@@ -98,9 +98,11 @@ double DevianceRoot(const Deviance& deviance, double limit, double inside, doubl
   // The count comes back as the steps taken: all of them means the bracket
   // was still wider than the tolerance.
   if (iterations >= maxIterations) {
-    throw precise::ConvergenceError(
-        std::string("The likelihood-ratio ") + (direction < 0 ? "lower" : "upper") +
-        " bound did not converge in " + std::to_string(maxIterations) + " iterations.");
+    const char* side = direction < 0 ? "lower" : "upper";
+    throw Error(ErrorKind::NoConvergence,
+                std::string("The likelihood-ratio ") + side + " bound did not converge in " +
+                    std::to_string(maxIterations) + " iterations.",
+                "lr_bound", {{"side", side}, {"iterations", std::to_string(maxIterations)}});
   }
   return (root.first + root.second) / 2;
 }

@@ -22,7 +22,7 @@ struct ProportionInterval {
 };
 
 // Clopper–Pearson: each tail holds at most (1 − level)/2.  C = 0 gives a lower
-// bound of 0, C = N an upper bound of 1.  Throws InputError for bad counts or
+// bound of 0, C = N an upper bound of 1.  Throws a BadInput error for bad counts or
 // a level outside (0, 1).
 ProportionInterval ExactInterval(std::int64_t correct, std::int64_t trials,
                                  double level);
@@ -30,7 +30,7 @@ ProportionInterval ExactInterval(std::int64_t correct, std::int64_t trials,
 // {p : 2[ℓ(p̂) − ℓ(p)] ≤ χ²₁ quantile at level}, ℓ the binomial
 // log-likelihood.  Same bounds at C = 0 and C = N as the exact interval.
 // Each bound is a root search of at most `maxIterations` TOMS 748 steps (it
-// takes under twenty); one that runs out throws precise::ConvergenceError.
+// takes under twenty); one that runs out throws a NoConvergence error.
 inline constexpr std::uintmax_t kMaxRootIterations = 200;
 ProportionInterval LikelihoodRatioInterval(std::int64_t correct,
                                            std::int64_t trials, double level,

@@ -23,7 +23,7 @@
 // points outwards is held there).  Failures of the error probability are
 // avoided by carrying 1 − Pc as the error rate (1 − λ)·E_task + λ(1 − p_g),
 // E_task the task's own error rate, so that a level with every answer right
-// keeps its digits.  A search that does not converge throws InputError with a
+// keeps its digits.  A search that does not converge throws a BadInput error with a
 // sentence saying so; it never returns its last point.
 //
 // Reported: each parameter with its standard error (observed information;
@@ -90,7 +90,7 @@ struct PsychometricOptions {
   int bootstrapDraws = 0;
   std::int64_t seed = 1;  // 0 to 2^63 − 1
   // Called before each bootstrap draw with (done, total); returning false
-  // stops the fit with an InputError (Ctrl-C).
+  // stops the fit with a BadInput error (Ctrl-C).
   std::function<bool(int, int)> progress;
 };
 
@@ -151,7 +151,7 @@ struct LikelihoodRatioTest {
   std::string null;  // the null distribution, in words
 };
 
-// The fit; `groups` names the group indices of the rows.  InputError for bad
+// The fit; `groups` names the group indices of the rows.  A BadInput error for bad
 // counts or options, parameters the data cannot determine (one stimulus level
 // for a β), or a search that does not converge.
 PsychometricFit FitPsychometric(const std::vector<StimulusCounts>& rows,

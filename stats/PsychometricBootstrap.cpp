@@ -29,7 +29,8 @@ void Bootstrap(const std::vector<Row>& rows, const Layout& layout, const Maximum
   std::int64_t reached = 0, converged = 0;
   for (int b = 0; b < options.bootstrapDraws; ++b) {
     if (options.progress && !options.progress(b, options.bootstrapDraws))
-      throw InputError(ErrorKind::Usage, "The bootstrap was stopped after " + std::to_string(b) + " draws.");
+      throw Error(ErrorKind::Usage, "The bootstrap was stopped after " + std::to_string(b) + " draws.",
+                  "bootstrap_stopped", {{"draws", std::to_string(b)}});
     for (std::size_t i = 0; i < rows.size(); ++i) {
       const std::int64_t n = static_cast<std::int64_t>(rows[i].c + rows[i].f);
       const bool fromErrors = probs[i].second < probs[i].first;

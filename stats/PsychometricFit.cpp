@@ -50,39 +50,48 @@ std::string UnitName(const StimulusCounts& r, const std::vector<std::string>& gr
 void CheckOptions(const PsychometricOptions& o) {
   CheckLevel(o.level);
   if (!(o.lapseMax > 0.0 && o.lapseMax < 1.0))
-    throw InputError(ErrorKind::OutOfRange, "The largest lapse rate must lie between 0 and 1 (exclusive); got " +
-                     ShortestText(o.lapseMax) + ".");
+    throw Error(ErrorKind::OutOfRange, "The largest lapse rate must lie between 0 and 1 (exclusive); got " +
+                     ShortestText(o.lapseMax) + ".",
+                "lapse_max_outside", {{"value", ShortestText(o.lapseMax)}});
   if (!o.estimateLapse && !(o.lapse >= 0.0 && o.lapse < 1.0))
-    throw InputError(ErrorKind::OutOfRange, "The lapse rate must lie in [0, 1); got " + ShortestText(o.lapse) + ".");
+    throw Error(ErrorKind::OutOfRange, "The lapse rate must lie in [0, 1); got " + ShortestText(o.lapse) + ".",
+                "lapse_outside", {{"value", ShortestText(o.lapse)}});
   if (o.bootstrapDraws < 0 || o.bootstrapDraws > 1'000'000)
-    throw InputError(ErrorKind::OutOfRange, "The number of bootstrap draws must be from 0 to 1000000; got " +
-                     std::to_string(o.bootstrapDraws) + ".");
+    throw Error(ErrorKind::OutOfRange, "The number of bootstrap draws must be from 0 to 1000000; got " +
+                     std::to_string(o.bootstrapDraws) + ".",
+                "bootstrap_draws", {{"value", std::to_string(o.bootstrapDraws)}});
   if (o.seed < 0)
-    throw InputError(ErrorKind::OutOfRange, "The seed must be a whole number from 0 to 2^63 - 1; got " +
-                     std::to_string(o.seed) + ".");
+    throw Error(ErrorKind::OutOfRange, "The seed must be a whole number from 0 to 2^63 - 1; got " +
+                     std::to_string(o.seed) + ".",
+                "seed_outside", {{"value", std::to_string(o.seed)}});
   if (o.form == DPrimeForm::Linear && o.separateBeta)
-    throw InputError(ErrorKind::Usage, "The linear form holds β at 1: there is no β to separate.");
+    throw Error(ErrorKind::Usage, "The linear form holds β at 1: there is no β to separate.",
+                "linear_beta");
   if (!o.estimateLapse && o.separateLapse)
-    throw InputError(ErrorKind::Usage, "A lapse rate held at a value cannot be separate per unit; estimate it.");
+    throw Error(ErrorKind::Usage, "A lapse rate held at a value cannot be separate per unit; estimate it.",
+                "lapse_held_separate");
   for (const ThresholdCriterion& c : o.thresholds) psychometric::CheckCriterion(c);
 }
 
 std::vector<Row> MakeRows(const std::vector<StimulusCounts>& in,
                           const std::vector<std::string>& groups, const PsychometricOptions& o,
                           std::vector<std::string>* units, std::vector<std::size_t>* rowUnit) {
-  if (in.empty()) throw InputError("There are no rows to fit.");
+  if (in.empty()) throw Error(ErrorKind::BadInput, "There are no rows to fit.", "no_rows");
   std::map<std::string, std::size_t> index;
   std::vector<Row> rows;
   for (std::size_t i = 0; i < in.size(); ++i) {
     const StimulusCounts& r = in[i];
     const std::string where = "row " + std::to_string(i + 1) + ": ";
-    if (r.group >= groups.size()) throw InputError(ErrorKind::Usage, where + "the group index has no name.");
+    if (r.group >= groups.size()) throw Error(ErrorKind::Usage, where + "the group index has no name.",
+                                             "row_group", {{"row", std::to_string(i + 1)}});
     if (!std::isfinite(r.stimulus) || (o.scale == StimulusScale::Linear && !(r.stimulus > 0.0)))
-      throw InputError(ErrorKind::OutOfRange, where + "the stimulus must be " +
+      throw Error(ErrorKind::OutOfRange, where + "the stimulus must be " +
                        std::string(o.scale == StimulusScale::Linear
                                        ? "a finite number above 0 (give log stimuli with the log scale)"
                                        : "a finite number") +
-                       "; got " + ShortestText(r.stimulus) + ".");
+                       "; got " + ShortestText(r.stimulus) + ".",
+                  o.scale == StimulusScale::Linear ? ErrorReason("row_stimulus_linear") : ErrorReason("row_stimulus"),
+                  {{"row", std::to_string(i + 1)}, {"value", ShortestText(r.stimulus)}});
     try {
       CheckCounts(r.correct, r.trials);
       r.task->CheckK(r.k);
@@ -117,10 +126,12 @@ void CheckLevels(const std::vector<Row>& rows, const Layout& layout,
     std::string who;
     for (std::size_t u = 0; u < layout.units; ++u)
       if (layout.slot[1][u] == j) who = units[u];
-    throw InputError("The slope β cannot be estimated from one stimulus level" +
+    throw Error(ErrorKind::BadInput, "The slope β cannot be estimated from one stimulus level" +
                      (layout.units > 1 ? " (unit " + who + ")" : std::string()) +
                      ": every row it governs has the same stimulus.  Give two or more levels, "
-                     "share β across units, or use the linear form, which holds β at 1.");
+                     "share β across units, or use the linear form, which holds β at 1.",
+                layout.units > 1 ? ErrorReason("beta_one_level_unit") : ErrorReason("beta_one_level"),
+                {{"unit", who}});
   }
 }
 
@@ -355,7 +366,7 @@ const char* FitParameterName(FitParameter p) { return FitParameterChoice().NameO
 
 std::vector<FittedRow> FittedRows(const PsychometricFit& fit, const PsychometricOptions& options,
                                   const std::vector<StimulusCounts>& rows) {
-  if (rows.size() != fit.fittedPc.size()) throw InputError(ErrorKind::Usage, "These are not the fit's rows.");
+  if (rows.size() != fit.fittedPc.size()) throw Error(ErrorKind::Usage, "These are not the fit's rows.", "fit_other_rows");
   std::vector<FittedRow> out;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const StimulusCounts& r = rows[i];
@@ -380,9 +391,10 @@ PsychometricFit FitPsychometric(const std::vector<StimulusCounts>& input,
       Maximise(rows, layout, StartingPoint(rows, layout), std::vector<bool>(layout.size, false),
                nullptr, &why);
   if (!best)
-    throw InputError(ErrorKind::NoConvergence, "The maximum-likelihood fit did not converge: " + why +
+    throw Error(ErrorKind::NoConvergence, "The maximum-likelihood fit did not converge: " + why +
                      ".  The data may not determine the parameters (every level near chance, "
-                     "or every level all correct); fix β or λ, or add levels.");
+                     "or every level all correct); fix β or λ, or add levels.",
+                "fit_not_converged", {{"why", why}});
   const std::size_t n = layout.size;
   const psychometric::Evaluation ev = psychometric::Evaluate(rows, layout, best->theta);
   bool covOk = false;
@@ -506,7 +518,7 @@ PsychometricFit FitPsychometric(const std::vector<StimulusCounts>& input,
 
 FittedPoint FittedAt(const PsychometricFit& fit, const PsychometricOptions& options,
                      std::size_t unit, double stimulus, const Task& task, KOption k) {
-  if (unit >= fit.unitValues.size()) throw InputError(ErrorKind::Usage, "There is no such unit in the fit.");
+  if (unit >= fit.unitValues.size()) throw Error(ErrorKind::Usage, "There is no such unit in the fit.", "fit_no_unit");
   const UnitValues& v = fit.unitValues[unit];
   const double a = psychometric::LnStimulus(v.alpha, options.scale);
   const double d = std::exp(v.beta * (psychometric::LnStimulus(stimulus, options.scale) - a));

@@ -15,7 +15,8 @@ constexpr double kMaxEta = 30.0;
 
 void CheckLapse(double lapse) {
   if (!(lapse >= 0.0 && lapse < 1.0))
-    throw InputError(ErrorKind::OutOfRange, "The lapse rate must lie in [0, 1); got " + ShortestText(lapse) + ".");
+    throw Error(ErrorKind::OutOfRange, "The lapse rate must lie in [0, 1); got " + ShortestText(lapse) + ".",
+                "lapse_outside", {{"value", ShortestText(lapse)}});
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ double Statistic(const PsychometricFit& restricted, const PsychometricFit& gener
   const double g = 2.0 * (general.logLikelihood - restricted.logLikelihood);
   const double floor = 1e-9 * std::max(1.0, std::fabs(general.logLikelihood));
   if (g < -floor)
-    throw InputError(ErrorKind::Usage, "The more general fit has the lower likelihood (by " +
-                     std::to_string(-g / 2) + "): the fits are not nested.");
+    throw Error(ErrorKind::Usage, "The more general fit has the lower likelihood (by " +
+                     std::to_string(-g / 2) + "): the fits are not nested.",
+                "fits_not_nested", {{"by", std::to_string(-g / 2)}});
   return g > floor ? g : 0.0;
 }
 
@@ -37,12 +38,15 @@ double Statistic(const PsychometricFit& restricted, const PsychometricFit& gener
 LikelihoodRatioTest CompareFits(const PsychometricFit& restricted,
                                 const PsychometricFit& general) {
   if (restricted.fittedPc.size() != general.fittedPc.size())
-    throw InputError(ErrorKind::Usage, "The fits compared are not of the same rows.");
+    throw Error(ErrorKind::Usage, "The fits compared are not of the same rows.", "fits_other_rows");
   const std::int64_t df = general.freeParameters - restricted.freeParameters;
   if (df <= 0)
-    throw InputError(ErrorKind::Usage, "The general fit must have more free parameters than the restricted one; it has " +
+    throw Error(ErrorKind::Usage, "The general fit must have more free parameters than the restricted one; it has " +
                      std::to_string(general.freeParameters) + " against " +
-                     std::to_string(restricted.freeParameters) + ".");
+                     std::to_string(restricted.freeParameters) + ".",
+                "fits_parameters",
+                {{"general", std::to_string(general.freeParameters)},
+                 {"restricted", std::to_string(restricted.freeParameters)}});
   LikelihoodRatioTest t;
   t.statistic = Statistic(restricted, general);
   t.df = df;
@@ -54,8 +58,9 @@ LikelihoodRatioTest CompareFits(const PsychometricFit& restricted,
 LikelihoodRatioTest TestLapse(const PsychometricFit& withoutLapse,
                               const PsychometricFit& withLapse, int lapseParameters) {
   if (lapseParameters < 1 || withLapse.freeParameters - withoutLapse.freeParameters != lapseParameters)
-    throw InputError(ErrorKind::Usage, "The lapse test needs the same fit with and without its " +
-                     std::to_string(lapseParameters) + " lapse parameter(s).");
+    throw Error(ErrorKind::Usage, "The lapse test needs the same fit with and without its " +
+                     std::to_string(lapseParameters) + " lapse parameter(s).",
+                "lapse_test_fits", {{"parameters", std::to_string(lapseParameters)}});
   LikelihoodRatioTest t;
   t.statistic = Statistic(withoutLapse, withLapse);
   t.df = lapseParameters;
@@ -87,7 +92,8 @@ std::vector<NamedTest> RequestedTests(const std::vector<StimulusCounts>& rows,
   std::vector<NamedTest> out;
   if (lapse) {
     if (!options.estimateLapse)
-      throw InputError(ErrorKind::Usage, "The test of lapse = 0 needs the lapse rate estimated.");
+      throw Error(ErrorKind::Usage, "The test of lapse = 0 needs the lapse rate estimated.",
+                  "lapse_test_held");
     PsychometricOptions none = bare;
     none.estimateLapse = false;
     none.separateLapse = false;

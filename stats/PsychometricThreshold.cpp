@@ -44,21 +44,24 @@ std::optional<Criterion> CriterionAt(const ThresholdCriterion& c, double lapse) 
 void CheckCriterion(const ThresholdCriterion& c) {
   if (c.kind == ThresholdCriterion::Kind::DPrime) {
     if (!(c.value > 0.0) || !std::isfinite(c.value))
-      throw InputError(ErrorKind::OutOfRange, "A threshold's criterion d' must be a finite number above 0; got " +
-                       ShortestText(c.value) + ".");
+      throw Error(ErrorKind::OutOfRange, "A threshold's criterion d' must be a finite number above 0; got " +
+                       ShortestText(c.value) + ".",
+                  "criterion_dprime", {{"value", ShortestText(c.value)}});
     return;
   }
-  if (!c.task) throw InputError(ErrorKind::Usage, "A threshold's criterion Pc needs a task.");
+  if (!c.task) throw Error(ErrorKind::Usage, "A threshold's criterion Pc needs a task.", "criterion_task");
   try {
     c.task->CheckK(c.k);
   } catch (const Error& e) {
-    throw e.Prefixed("The threshold's criterion: ");
+    throw e.Prefixed("The threshold's criterion: ");  // the same reason: a K refused
   }
   const double pg = static_cast<double>(GuessingProbability(*c.task, c.k).p);
   if (!(c.value > pg && c.value < 1.0))
-    throw InputError(ErrorKind::OutOfRange, "A threshold's criterion Pc must lie between the guessing rate " +
+    throw Error(ErrorKind::OutOfRange, "A threshold's criterion Pc must lie between the guessing rate " +
                      ShortestText(pg) + " and 1 (exclusive) for " + CriterionText(c) +
-                     "; got " + ShortestText(c.value) + ".");
+                     "; got " + ShortestText(c.value) + ".",
+                "criterion_pc",
+                {{"guess", ShortestText(pg)}, {"for", CriterionText(c)}, {"value", ShortestText(c.value)}});
 }
 
 std::string CriterionText(const ThresholdCriterion& c) {

@@ -17,7 +17,7 @@
 
 namespace mafc::stats::psychometric {
 
-// InputError unless the criterion is a d' > 0, or a Pc above the task's
+// a BadInput error unless the criterion is a d' > 0, or a Pc above the task's
 // guessing rate and below 1 on a task with a suitable K.
 void CheckCriterion(const ThresholdCriterion& c);
 // "d' = 1", "Pc = 0.75 (mafc k=4, with lapse)".

@@ -25,30 +25,39 @@ double LogDensity(double x) { return -0.5 * x * x - kLogRootTwoPi; }
 
 void CheckTable(const RatingsTable& t) {
   if (t.signal.size() != t.noise.size())
-    throw InputError(ErrorKind::BadInput, "The A row has " + std::to_string(t.signal.size()) +
+    throw Error(ErrorKind::BadInput, "The A row has " + std::to_string(t.signal.size()) +
                      " categories and the not-A row " + std::to_string(t.noise.size()) +
-                     "; both rows need one count for each category.");
+                     "; both rows need one count for each category.",
+                "ratings_rows_differ",
+                {{"signal", std::to_string(t.signal.size())}, {"noise", std::to_string(t.noise.size())}});
   if (t.signal.size() < 2)
-    throw InputError(ErrorKind::BadInput, "A ratings table needs at least 2 categories; it has " +
-                     std::to_string(t.signal.size()) + ".");
+    throw Error(ErrorKind::BadInput, "A ratings table needs at least 2 categories; it has " +
+                     std::to_string(t.signal.size()) + ".",
+                "ratings_categories_few", {{"categories", std::to_string(t.signal.size())}});
   if (t.signal.size() > kMaxCategories)
-    throw InputError(ErrorKind::LimitReached, "A ratings table has at most " + std::to_string(kMaxCategories) +
-                     " categories; this one has " + std::to_string(t.signal.size()) + ".");
+    throw Error(ErrorKind::LimitReached, "A ratings table has at most " + std::to_string(kMaxCategories) +
+                     " categories; this one has " + std::to_string(t.signal.size()) + ".",
+                "ratings_categories_many",
+                {{"max", std::to_string(kMaxCategories)}, {"categories", std::to_string(t.signal.size())}});
   const auto checkRow = [](const std::vector<std::int64_t>& row, const char* name) {
     std::int64_t total = 0;
     for (std::size_t j = 0; j < row.size(); ++j) {
       if (row[j] < 0)
-        throw InputError(ErrorKind::OutOfRange, std::string("The count of category ") + std::to_string(j + 1) +
+        throw Error(ErrorKind::OutOfRange, std::string("The count of category ") + std::to_string(j + 1) +
                          " in the " + name + " row is " + std::to_string(row[j]) +
-                         "; it cannot be negative.");
+                         "; it cannot be negative.",
+                    "ratings_count_negative",
+                    {{"category", std::to_string(j + 1)}, {"row", name}, {"count", std::to_string(row[j])}});
       total += row[j];
       if (total > kMaxTrialCount)
-        throw InputError(ErrorKind::LimitReached, std::string("The ") + name + " row has more than 10^7 = " +
-                         std::to_string(kMaxTrialCount) + " ratings, the largest number handled.");
+        throw Error(ErrorKind::LimitReached, std::string("The ") + name + " row has more than 10^7 = " +
+                         std::to_string(kMaxTrialCount) + " ratings, the largest number handled.",
+                    "ratings_row_above", {{"row", name}, {"max", std::to_string(kMaxTrialCount)}});
     }
     if (total == 0)
-      throw InputError(ErrorKind::OutOfRange, std::string("The ") + name +
-                       " row has no ratings; both rows need at least one.");
+      throw Error(ErrorKind::OutOfRange, std::string("The ") + name +
+                       " row has no ratings; both rows need at least one.",
+                  "ratings_row_empty", {{"row", name}});
   };
   checkRow(t.signal, "A");
   checkRow(t.noise, "not-A");
@@ -285,14 +294,15 @@ ProfileBounds DaInterval(const Likelihood& l, const Fit& fit, double da, double 
     Fit f = Maximise(profile, last, false);
     if (!f.converged) f = Maximise(profile, start, false);
     if (!f.converged)
-      throw precise::ConvergenceError("The profile likelihood of d_a has no maximum at d_a = " +
-                                      ShortestText(held) + ".");
+      throw Error(ErrorKind::NoConvergence,
+                  "The profile likelihood of d_a has no maximum at d_a = " + ShortestText(held) + ".");
     last = f.p;
     return std::max(0.0, 2.0 * (fit.value - f.value));
   };
   try {
     return ProfileInterval(deviance, da, limit, -kInf, kInf);
-  } catch (const precise::ConvergenceError&) {
+  } catch (const Error& e) {
+    if (e.Kind() != ErrorKind::NoConvergence) throw;
     return {kNaN, kNaN};
   }
 }
@@ -363,9 +373,9 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
   }
   const std::size_t K = l.m.size();
   if (K == 1)
-    throw InputError(ErrorKind::OutOfRange,
+    throw Error(ErrorKind::OutOfRange,
                      "Every rating is in one category; a ratings table needs ratings in at least two "
-                     "categories to say anything about d'.");
+                     "categories to say anything about d'.", "ratings_one_category");
 
   const double limit = ChiSquaredLimit(options.level);
   e.equal = NaNFit(J - 1);
@@ -451,7 +461,8 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
 
   const Fit equal = Maximise(l, start);
   if (!equal.converged)
-    throw precise::ConvergenceError("The equal-variance fit of the ratings did not converge.");
+    throw Error(ErrorKind::NoConvergence, "The equal-variance fit of the ratings did not converge.",
+                "ratings_fit");
   fill(e.equal, equal, l);
 
   if (K == 2) {

@@ -207,10 +207,11 @@ ReplicatedFit Fit(const BetaBinomialLikelihood& likelihood, bool noOverdispersio
   const double slack = 1e-9 * std::max(1.0, std::fabs(best.logLikelihood));
   if (!inside.converged && inside.fit.logLikelihood > best.logLikelihood + slack) {
 
-    throw precise::ConvergenceError(
+    throw Error(ErrorKind::NoConvergence, 
         "The beta-binomial fit did not converge: Newton's method stopped at mu = " +
         ShortestText(inside.fit.mu) + ", gamma = " + ShortestText(inside.fit.gamma) +
-        " without settling.");
+        " without settling.",
+        "replicated_fit", {{"mu", ShortestText(inside.fit.mu)}, {"gamma", ShortestText(inside.fit.gamma)}});
   }
   if (best.mu == 0.0 || best.mu == 1.0) best.gamma = 0.0;
   return best;
@@ -301,7 +302,8 @@ double ProfileBound(const BetaBinomialLikelihood& likelihood, const ReplicatedFi
       const auto root = boost::math::tools::toms748_solve(
           f, lo, hi, boost::math::tools::eps_tolerance<double>(50), iterations);
       if (iterations >= 200) {
-        throw precise::ConvergenceError("The profile-likelihood bound did not converge.");
+        throw Error(ErrorKind::NoConvergence, "The profile-likelihood bound did not converge.",
+                    "profile_bound");
       }
       bound = 0.5 * (root.first + root.second);
       break;
@@ -336,21 +338,24 @@ const Choice<ReplicatedModel>& ReplicatedModelChoice() {
 
 void CheckAssessors(std::span<const AssessorCounts> assessors) {
   if (assessors.empty()) {
-    throw InputError(ErrorKind::BadInput, "No assessors were given; the replicated analysis needs the counts of "
-                     "at least one assessor.");
+    throw Error(ErrorKind::BadInput, "No assessors were given; the replicated analysis needs the counts of "
+                     "at least one assessor.", "no_assessors");
   }
   std::int64_t total = 0;
   for (const AssessorCounts& a : assessors) {
     CheckCounts(a.correct, a.trials);
     if (a.trials > kMaxAssessorTrials) {
-      throw InputError(ErrorKind::LimitReached,
+      throw Error(ErrorKind::LimitReached,
                        "The number of trials " + std::to_string(a.trials) + " of one assessor is above " + std::to_string(kMaxAssessorTrials) +
-                       ", the largest number of trials per assessor handled.");
+                       ", the largest number of trials per assessor handled.",
+                  "assessor_trials_above",
+                  {{"trials", std::to_string(a.trials)}, {"max", std::to_string(kMaxAssessorTrials)}});
     }
     total += a.trials;
     if (total > kMaxTrialCount) {
-      throw InputError(ErrorKind::LimitReached, "The assessors' trials add up to more than 10^7 = " +
-                       std::to_string(kMaxTrialCount) + ", the largest number of trials handled.");
+      throw Error(ErrorKind::LimitReached, "The assessors' trials add up to more than 10^7 = " +
+                       std::to_string(kMaxTrialCount) + ", the largest number of trials handled.",
+                  "assessors_total_above", {{"max", std::to_string(kMaxTrialCount)}});
     }
   }
 }
@@ -401,8 +406,9 @@ ReplicatedFit ProfileAt(const BetaBinomialLikelihood& likelihood, double mu) {
       return fit;
     }
   }
-  throw precise::ConvergenceError("The profile likelihood at mu = " + ShortestText(mu) +
-                                  " did not converge in gamma.");
+  throw Error(ErrorKind::NoConvergence, "The profile likelihood at mu = " + ShortestText(mu) +
+                                  " did not converge in gamma.",
+              "replicated_profile", {{"mu", ShortestText(mu)}});
 }
 
 ReplicatedFit FitReplicated(const BetaBinomialLikelihood& likelihood) {
@@ -495,8 +501,9 @@ ReplicatedEstimate EstimateReplicated(const Task& task, KOption k,
   if (std::isfinite(e.dprime) && !atEdge && std::isfinite(e.sePc)) {
     try {
       e.seDprime = e.sePc / task.PcSlope(e.dprime, k);
-    } catch (const precise::DomainError& error) {
-      throw InputError(error.what());
+    } catch (const Error& error) {
+      if (error.Kind() == ErrorKind::NoConvergence) throw;
+      throw error.WithKind(ErrorKind::BadInput);
     }
   }
 

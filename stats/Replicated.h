@@ -11,7 +11,7 @@
 // is compared with the maximum on each edge, each found exactly: γ = 0 (the
 // pooled proportion), γ = 1 (a concave one-dimensional problem), μ = 0 and
 // μ = 1.  At μ = 0 or 1 γ has no effect and is reported as 0.  A Newton
-// iteration that does not settle throws precise::ConvergenceError.
+// iteration that does not settle throws a NoConvergence error.
 //
 // Intervals are profile-likelihood intervals for μ, {μ : 2[ℓ̂ − max_γ ℓ(μ, γ)]
 // ≤ χ²₁ quantile at the level}, with a bound at 0 or 1 where the profile
@@ -34,8 +34,8 @@
 //   parameter profiled out, and the statistic is the signed root
 //   r = sign(μ̂ − μ0) √(2[ℓ̂ − max_γ ℓ(μ0, γ)]) referred to the normal.
 //
-// Bad counts raise the InputError sentences of `mafc estimate`
-// (stats/Checks.h); no assessors at all is an InputError too.
+// Bad counts raise the BadInput sentences of `mafc estimate`
+// (stats/Checks.h); no assessors at all is a BadInput error too.
 #pragma once
 
 #include <cstdint>
@@ -119,7 +119,7 @@ ReplicatedEstimate EstimateReplicated(const Task& task, KOption k,
                                       const ReplicatedOptions& options = {});
 
 // The building blocks, for the power's simulation and the tests.
-// InputError for bad counts or an empty list.
+// a BadInput error for bad counts or an empty list.
 void CheckAssessors(std::span<const AssessorCounts> assessors);
 BetaBinomialLikelihood ReplicatedLikelihood(const Task& task, KOption k, ReplicatedModel model,
                                             std::span<const AssessorCounts> assessors);

@@ -54,12 +54,13 @@ Truth TruthOf(const Task& task, KOption k, const NullValue& truth, ReplicatedMod
   Truth t{};
   if (truth.scale == NullValue::Scale::DPrime) {
     CheckDPrime(truth.value);
-    if (std::isinf(truth.value)) throw InputError("d' = inf is not a finite d'.");
+    if (std::isinf(truth.value)) throw Error(ErrorKind::BadInput, "d' = inf is not a finite d'.", "dprime_infinite");
     precise::PcValue value{};
     try {
       value = task.Evaluate(truth.value, k);
-    } catch (const precise::DomainError& e) {
-      throw InputError(e.what());
+    } catch (const Error& e) {
+      if (e.Kind() == ErrorKind::NoConvergence) throw;
+      throw e.WithKind(ErrorKind::BadInput);
     }
     t.dprime = truth.value;
     t.pc = {value.pc, value.errorRate};
@@ -67,8 +68,9 @@ Truth TruthOf(const Task& task, KOption k, const NullValue& truth, ReplicatedMod
     t.pd = static_cast<double>((value.pc - guessing.p) / guessing.q);
   } else {
     if (!(truth.value >= 0.0 && truth.value <= 1.0)) {
-      throw InputError(ErrorKind::OutOfRange, "Pd = " + ShortestText(truth.value) +
-                       " is outside [0, 1]; a proportion of discriminators lies between 0 and 1.");
+      throw Error(ErrorKind::OutOfRange, "Pd = " + ShortestText(truth.value) +
+                       " is outside [0, 1]; a proportion of discriminators lies between 0 and 1.",
+                  "pd_outside", {{"value", ShortestText(truth.value)}});
     }
     t.pd = truth.value;
     t.pc = {guessing.p + truth.value * guessing.q, (1.0 - truth.value) * guessing.q};
@@ -76,9 +78,9 @@ Truth TruthOf(const Task& task, KOption k, const NullValue& truth, ReplicatedMod
   }
   if (model == ReplicatedModel::ChanceCorrected) {
     if (t.pd < 0.0) {
-      throw InputError(ErrorKind::OutOfRange, "d' = " + ShortestText(t.dprime) +
+      throw Error(ErrorKind::OutOfRange, "d' = " + ShortestText(t.dprime) +
                        " gives a Pc below the guessing rate, which the chance-corrected model "
-                       "does not allow.");
+                       "does not allow.", "dprime_below_guessing", {{"dprime", ShortestText(t.dprime)}});
     }
     t.mu = t.pd;
   } else {
@@ -89,28 +91,31 @@ Truth TruthOf(const Task& task, KOption k, const NullValue& truth, ReplicatedMod
 
 void CheckGamma(double gamma) {
   if (!(gamma >= 0.0 && gamma <= 1.0)) {
-    throw InputError(ErrorKind::OutOfRange, "The over-dispersion gamma " + ShortestText(gamma) +
-                     " is not between 0 and 1.");
+    throw Error(ErrorKind::OutOfRange, "The over-dispersion gamma " + ShortestText(gamma) +
+                     " is not between 0 and 1.", "gamma_outside", {{"value", ShortestText(gamma)}});
   }
 }
 
 void CheckDesign(std::int64_t assessors, std::int64_t replications) {
   if (assessors < 1) {
-    throw InputError(ErrorKind::OutOfRange, "The number of assessors is " + std::to_string(assessors) +
-                     "; it must be at least 1.");
+    throw Error(ErrorKind::OutOfRange, "The number of assessors is " + std::to_string(assessors) +
+                     "; it must be at least 1.", "assessors_below", {{"value", std::to_string(assessors)}});
   }
   if (replications < 1) {
-    throw InputError(ErrorKind::OutOfRange, "The number of replications is " + std::to_string(replications) +
-                     "; it must be at least 1.");
+    throw Error(ErrorKind::OutOfRange, "The number of replications is " + std::to_string(replications) +
+                     "; it must be at least 1.", "replications_below", {{"value", std::to_string(replications)}});
   }
   if (replications > kMaxAssessorTrials) {
-    throw InputError(ErrorKind::LimitReached, "The number of replications " + std::to_string(replications) +
+    throw Error(ErrorKind::LimitReached, "The number of replications " + std::to_string(replications) +
                      " is above " + std::to_string(kMaxAssessorTrials) +
-                     ", the largest number of trials per assessor handled.");
+                     ", the largest number of trials per assessor handled.",
+                "replications_above",
+                {{"value", std::to_string(replications)}, {"max", std::to_string(kMaxAssessorTrials)}});
   }
   if (assessors > kMaxTrialCount / replications) {
-    throw InputError(ErrorKind::LimitReached, "The design's trials add up to more than 10^7 = " +
-                     std::to_string(kMaxTrialCount) + ", the largest number of trials handled.");
+    throw Error(ErrorKind::LimitReached, "The design's trials add up to more than 10^7 = " +
+                     std::to_string(kMaxTrialCount) + ", the largest number of trials handled.",
+                "design_total_above", {{"max", std::to_string(kMaxTrialCount)}});
   }
 }
 
@@ -172,12 +177,13 @@ ReplicatedPowerResult ReplicatedPower(const Task& task, KOption k, const NullVal
   }
 
   if (options.seed < 0) {
-    throw InputError(ErrorKind::OutOfRange, "The seed " + std::to_string(options.seed) +
-                                                " is negative; it is a whole number of at least 0.");
+    throw Error(ErrorKind::OutOfRange, "The seed " + std::to_string(options.seed) +
+                                                " is negative; it is a whole number of at least 0.",
+                "seed_negative", {{"value", std::to_string(options.seed)}});
   }
   if (options.draws < 1) {
-    throw InputError(ErrorKind::OutOfRange, "The number of simulated panels is " + std::to_string(options.draws) +
-                     "; it must be at least 1.");
+    throw Error(ErrorKind::OutOfRange, "The number of simulated panels is " + std::to_string(options.draws) +
+                     "; it must be at least 1.", "panels_below", {{"value", std::to_string(options.draws)}});
   }
   const SuccessProbability model = ModelGuessing(guessing, options.model);
   const double mu0 = NullMean(task, k, options.model, options.test.null);
@@ -226,15 +232,17 @@ AssessorsResult AssessorsForPower(const Task& task, KOption k, const NullValue& 
   CheckDesign(1, replications);
   CheckNull(options.test.null);
   if (!ExactTest(options.test)) {
-    throw InputError(ErrorKind::Usage, "The number of assessors is searched for the difference test against "
-                     "guessing, whose power is exact; give --assessors for the other tests.");
+    throw Error(ErrorKind::Usage, "The number of assessors is searched for the difference test against "
+                     "guessing, whose power is exact; give --assessors for the other tests.",
+                "assessors_search_test");
   }
   const SuccessProbability guessing = GuessingProbability(task, k);
   const Truth t = TruthOf(task, k, truth, options.model);
   if (!(t.pc.p > guessing.p)) {
-    throw InputError(ErrorKind::OutOfRange, "d' = " + ShortestText(t.dprime) +
+    throw Error(ErrorKind::OutOfRange, "d' = " + ShortestText(t.dprime) +
                      " is not above 0; the test against guessing gains power with more "
-                     "assessors only when the mean Pc is above the guessing rate.");
+                     "assessors only when the mean Pc is above the guessing rate.",
+                "assessors_dprime_not_positive", {{"dprime", ShortestText(t.dprime)}});
   }
   const SuccessProbability model = ModelGuessing(guessing, options.model);
   const std::vector<double> one = AssessorCountDistribution(replications, model.p, model.q, t.mu, gamma);
@@ -256,9 +264,12 @@ AssessorsResult AssessorsForPower(const Task& task, KOption k, const NullValue& 
     if (smallest > 0 && j >= 10 * smallest) break;
   }
   if (smallest == 0) {
-    throw InputError(ErrorKind::LimitReached, "No number of assessors up to " + std::to_string(limit) + " reaches power " +
+    throw Error(ErrorKind::LimitReached, "No number of assessors up to " + std::to_string(limit) + " reaches power " +
                      ShortestText(targetPower) + " with " + std::to_string(replications) +
-                     " replications each.");
+                     " replications each.",
+                "assessors_unreachable",
+                {{"max", std::to_string(limit)}, {"power", ShortestText(targetPower)},
+                 {"replications", std::to_string(replications)}});
   }
   const ReplicatedPowerResult at = ReplicatedPower(task, k, truth, gamma, smallest, replications, options);
   AssessorsResult result{};

@@ -16,14 +16,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 precise::PcValue At(const Task& task, KOption k, double dprime) {
   try {
     return task.Evaluate(dprime, k);
-  } catch (const tasks::DomainError& e) {
-    throw InputError(e.what());
+  } catch (const Error& e) {
+    if (e.Kind() == ErrorKind::NoConvergence) throw;
+    throw e.WithKind(ErrorKind::BadInput);
   }
 }
 
 void CheckProportion(double value, const char* what) {
   if (!(value >= 0.0 && value <= 1.0)) {
-    throw InputError(std::string(what) + " = " + ShortestText(value) + " is not between 0 and 1.");
+    throw Error(ErrorKind::BadInput, std::string(what) + " = " + ShortestText(value) + " is not between 0 and 1.",
+                "proportion_outside", {{"what", what}, {"value", ShortestText(value)}});
   }
 }
 
@@ -34,9 +36,10 @@ Rescaled Rescale(const Task& task, KOption k, Scale from, double value, std::opt
   const bool signedBelow = HasDPrimeBelowGuessing(task, k);
   const double given = se.value_or(kNaN);
   if (se && !(given >= 0.0 || std::isnan(given))) {
-    throw InputError("The standard error " + ShortestText(given) + " is below 0.");
+    throw Error(ErrorKind::BadInput, "The standard error " + ShortestText(given) + " is below 0.",
+                "se_negative", {{"value", ShortestText(given)}});
   }
-  if (se && std::isinf(given)) throw InputError("The standard error inf is not finite.");
+  if (se && std::isinf(given)) throw Error(ErrorKind::BadInput, "The standard error inf is not finite.", "se_infinite");
   Rescaled r{kNaN, kNaN, kNaN, kNaN, kNaN, kNaN};
   // Pc with its complement, and se(Pc).
   SuccessProbability pc{};
@@ -59,10 +62,11 @@ Rescaled Rescale(const Task& task, KOption k, Scale from, double value, std::opt
       break;
     }
     case Scale::DPrime: {
-      if (std::isnan(value)) throw InputError("d' is not a number.");
+      if (std::isnan(value)) throw Error(ErrorKind::BadInput, "d' is not a number.", "dprime_not_number");
       if (!signedBelow && value < 0.0) {
-        throw InputError("d' = " + ShortestText(value) + " is below 0; on the task " +
-                         std::string(task.Name()) + " d' is at least 0.");
+        throw Error(ErrorKind::BadInput, "d' = " + ShortestText(value) + " is below 0; on the task " +
+                         std::string(task.Name()) + " d' is at least 0.",
+                    "dprime_below_zero", {{"value", ShortestText(value)}, {"task", std::string(task.Name())}});
       }
       r.dprime = value;
       if (std::isinf(value)) {

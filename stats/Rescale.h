@@ -13,7 +13,7 @@
 // space, as in the estimate).  At Pc = 1 (d' = inf) se(d') is undefined.
 // Values are read as the tasks read them: Pc and Pd in [0, 1], d' at least 0
 // (any d' on m-AFC); a standard error is at least 0 or absent (NaN).
-// Errors are InputError sentences naming the value.
+// Errors are BadInput sentences naming the value.
 #pragma once
 
 #include <optional>

@@ -42,15 +42,19 @@ double Density(double x) { return std::exp(-0.5 * x * x) / std::sqrt(2.0 * M_PI)
 void CheckPairs(std::int64_t same, std::int64_t different, const char* pairs) {
   for (const auto& [count, answer] : {std::pair{same, "same"}, std::pair{different, "different"}})
     if (count < 0)
-      throw InputError(ErrorKind::OutOfRange, std::string("The number of \"") + answer + "\" answers on " + pairs +
-                       " pairs is " + std::to_string(count) + "; it cannot be negative.");
+      throw Error(ErrorKind::OutOfRange, std::string("The number of \"") + answer + "\" answers on " + pairs +
+                       " pairs is " + std::to_string(count) + "; it cannot be negative.",
+                  "pairs_count_negative", {{"answer", answer}, {"pairs", pairs}, {"count", std::to_string(count)}});
   if (same + different < 1)
-    throw InputError(ErrorKind::OutOfRange, std::string("There are no ") + pairs +
-                     " pairs; the design needs at least one of each kind.");
+    throw Error(ErrorKind::OutOfRange, std::string("There are no ") + pairs +
+                     " pairs; the design needs at least one of each kind.",
+                "pairs_none", {{"pairs", pairs}});
   if (same + different > kMaxTrialCount)
-    throw InputError(ErrorKind::LimitReached, std::string("The number of ") + pairs + " pairs " +
+    throw Error(ErrorKind::LimitReached, std::string("The number of ") + pairs + " pairs " +
                      std::to_string(same + different) + " is above 10^7 = " +
-                     std::to_string(kMaxTrialCount) + ", the largest number of trials handled.");
+                     std::to_string(kMaxTrialCount) + ", the largest number of trials handled.",
+                "pairs_above",
+                {{"pairs", pairs}, {"trials", std::to_string(same + different)}, {"max", std::to_string(kMaxTrialCount)}});
 }
 
 struct Likelihood {
@@ -77,21 +81,24 @@ double DeltaForRate(double tau, double logRate) {
   while (g(hi) > 0.0) {
     hi *= 2.0;
     if (hi > kFarParameter)
-      throw precise::ConvergenceError("The same-different delta was not bracketed.");
+      throw Error(ErrorKind::NoConvergence, "The same-different delta was not bracketed.", "delta_bracket");
   }
   std::uintmax_t iterations = 200;
   const auto root = boost::math::tools::toms748_solve(
       g, 0.0, hi, boost::math::tools::eps_tolerance<double>(52), iterations);
   if (iterations >= 200)
-    throw precise::ConvergenceError("The same-different delta did not converge in 200 iterations.");
+    throw Error(ErrorKind::NoConvergence, "The same-different delta did not converge in 200 iterations.",
+                "delta_iterations", {{"iterations", "200"}});
   return 0.5 * (root.first + root.second);
 }
 
 void CheckParameters(double tau, double delta) {
   if (!(tau >= 0.0 && std::isfinite(tau)))
-    throw InputError(ErrorKind::OutOfRange, "tau = " + ShortestText(tau) + " is not a finite number of at least 0.");
+    throw Error(ErrorKind::OutOfRange, "tau = " + ShortestText(tau) + " is not a finite number of at least 0.",
+                "tau_outside", {{"value", ShortestText(tau)}});
   if (!(delta >= 0.0 && std::isfinite(delta)))
-    throw InputError(ErrorKind::OutOfRange, "delta = " + ShortestText(delta) + " is not a finite number of at least 0.");
+    throw Error(ErrorKind::OutOfRange, "delta = " + ShortestText(delta) + " is not a finite number of at least 0.",
+                "delta_outside", {{"value", ShortestText(delta)}});
 }
 
 }  // namespace

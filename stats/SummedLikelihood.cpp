@@ -120,8 +120,9 @@ double Root(F f, double a, double b, const char* what) {
   std::uintmax_t iterations = kMaxIterations;
   const auto root = boost::math::tools::toms748_solve(f, a, b, tolerance, iterations, BoostPolicy());
   if (iterations >= kMaxIterations) {
-    throw InputError(ErrorKind::NoConvergence, std::string("The ") + what + " of the groups' summed likelihood did not converge in " +
-                     std::to_string(kMaxIterations) + " iterations.");
+    throw Error(ErrorKind::NoConvergence, std::string("The ") + what + " of the groups' summed likelihood did not converge in " +
+                     std::to_string(kMaxIterations) + " iterations.",
+                "summed_iterations", {{"what", what}, {"iterations", std::to_string(kMaxIterations)}});
   }
   return (root.first + root.second) / 2;
 }
@@ -135,7 +136,8 @@ double StepOut(double from, double direction, Predicate pred, const char* what) 
     const double x = from + direction * step;
     if (pred(x)) return x;
   }
-  throw InputError(std::string("No bracket for the ") + what + " of the groups' summed likelihood was found.");
+  throw Error(ErrorKind::BadInput, std::string("No bracket for the ") + what + " of the groups' summed likelihood was found.",
+              "summed_bracket", {{"what", what}});
 }
 
 double Maximum(const Summed& s) {
@@ -212,9 +214,9 @@ CommonDPrime MaximiseSummedLikelihood(const std::vector<TaskCounts>& groups, dou
   r.ciUpper = Bound(s, r.dprime, r.deviance, limit, 1.0, kInf);
   const double d0 = test.null.value;
   if (test.kind == TestKind::TwoSided && d0 == 0.0 && !s.SignedBelow()) {
-    throw InputError(
+    throw Error(ErrorKind::BadInput, 
         "A two-sided test needs a null above d' = 0 for groups whose common d' does not go "
-        "below 0; against guessing, test for a difference.");
+        "below 0; against guessing, test for a difference.", "groups_two_sided_at_zero");
   }
   double z = kNaN;
   if (test.statistic == TestStatistic::Wald) {

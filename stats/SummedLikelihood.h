@@ -15,7 +15,7 @@
 // keep their relative accuracy when the groups nearly agree.  The second
 // derivative of Pc in the information is an eighth-order finite difference
 // of the task's slope (about 1e-11 relative, from the slope's 1e-13).
-// Non-convergence is an InputError sentence, so that it lands in the row it
+// Non-convergence is a BadInput error sentence, so that it lands in the row it
 // spoils.
 #pragma once
 
@@ -43,7 +43,7 @@ struct CommonDPrime {
 };
 
 // Groups with checked counts and K; `test` with its null on the d' scale.
-// A two-sided test against d'0 = 0 is an InputError unless every group is
+// A two-sided test against d'0 = 0 is a BadInput error unless every group is
 // of m-AFC.
 CommonDPrime MaximiseSummedLikelihood(const std::vector<TaskCounts>& groups, double level,
                                       const TestOptions& test);

@@ -65,8 +65,9 @@ NullPoint ResolveNull(const Task& task, KOption k, const NullValue& null) {
   if (null.scale == NullValue::Scale::DPrime) {
     const precise::PcValue pc = OnTask([&] { return task.Evaluate(v, k); });
     if (!(pc.errorRate > 0.0)) {
-      throw InputError("d'0 = " + ShortestText(v) +
-                       " gives Pc = 1 in double precision; no count can be tested against it.");
+      throw Error(ErrorKind::BadInput, "d'0 = " + ShortestText(v) +
+                       " gives Pc = 1 in double precision; no count can be tested against it.",
+                  "dprime0_pc_one", {{"value", ShortestText(v)}});
     }
     return {v, ProportionOfDiscriminators(pc.pc, guessing), {pc.pc, pc.errorRate}};
   }

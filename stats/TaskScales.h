@@ -17,7 +17,7 @@ struct NullPoint {
 };
 
 // p_g and 1 − p_g of the task, each a single rounding of 1/m and (m − 1)/m.
-// Throws InputError when K does not suit the task.
+// Throws a BadInput error when K does not suit the task.
 SuccessProbability GuessingProbability(const Task& task, KOption k);
 
 // Whether the task's Pc keeps falling below d' = 0, so that a Pc under
@@ -26,8 +26,8 @@ SuccessProbability GuessingProbability(const Task& task, KOption k);
 bool HasDPrimeBelowGuessing(const Task& task, KOption k);
 
 // d' of a proportion given with its complement: −inf at 0, inf at 1, 0 at or
-// below p_g for a task without d' there.  Converts the task's DomainError
-// (non-convergence) into InputError.
+// below p_g for a task without d' there.  Converts the task's OutOfRange error
+// (non-convergence) into a BadInput error.
 double DPrimeOfProportion(const Task& task, KOption k, SuccessProbability p,
                           bool signedBelowGuessing);
 

@@ -30,18 +30,22 @@ void CheckTwoAcCounts(const TwoAcCounts& c) {
                                     std::pair{c.noPreference, "with no preference"},
                                     std::pair{c.preferB, "preferring B"}})
     if (count < 0)
-      throw InputError(ErrorKind::OutOfRange, std::string("The number of answers ") + what + " is " +
-                       std::to_string(count) + "; it cannot be negative.");
+      throw Error(ErrorKind::OutOfRange, std::string("The number of answers ") + what + " is " +
+                       std::to_string(count) + "; it cannot be negative.",
+                  "answers_negative", {{"what", what}, {"count", std::to_string(count)}});
   const std::int64_t n = c.preferA + c.noPreference + c.preferB;
-  if (n < 1) throw InputError(ErrorKind::OutOfRange, "There are no answers; the 2-AC design needs at least one.");
+  if (n < 1) throw Error(ErrorKind::OutOfRange, "There are no answers; the 2-AC design needs at least one.",
+                        "no_answers");
   if (n > kMaxTrialCount)
-    throw InputError(ErrorKind::LimitReached, "The number of trials " + std::to_string(n) + " is above 10^7 = " +
-                     std::to_string(kMaxTrialCount) + ", the largest number of trials handled.");
+    throw Error(ErrorKind::LimitReached, "The number of trials " + std::to_string(n) + " is above 10^7 = " +
+                     std::to_string(kMaxTrialCount) + ", the largest number of trials handled.",
+                "trials_above", {{"trials", std::to_string(n)}, {"max", std::to_string(kMaxTrialCount)}});
 }
 
 void CheckNull(double dprime0) {
   if (!std::isfinite(dprime0))
-    throw InputError(ErrorKind::OutOfRange, "d'0 = " + ShortestText(dprime0) + " is not a finite number.");
+    throw Error(ErrorKind::OutOfRange, "d'0 = " + ShortestText(dprime0) + " is not a finite number.",
+                "dprime0_not_finite", {{"value", ShortestText(dprime0)}});
 }
 
 struct Likelihood {
@@ -177,14 +181,18 @@ TwoAcEstimate EstimateTwoAc(const TwoAcCounts& counts, const TwoAcOptions& optio
 TwoAcPower PowerForTwoAc(double tau, double dprime, std::int64_t trials, double alpha,
                          const TwoAcOptions& test) {
   if (!(tau >= 0.0 && std::isfinite(tau)))
-    throw InputError(ErrorKind::OutOfRange, "tau = " + ShortestText(tau) + " is not a finite number of at least 0.");
-  if (!std::isfinite(dprime)) throw InputError(ErrorKind::OutOfRange, "d' = " + ShortestText(dprime) + " is not finite.");
+    throw Error(ErrorKind::OutOfRange, "tau = " + ShortestText(tau) + " is not a finite number of at least 0.",
+                "tau_outside", {{"value", ShortestText(tau)}});
+  if (!std::isfinite(dprime)) throw Error(ErrorKind::OutOfRange, "d' = " + ShortestText(dprime) + " is not finite.",
+                                         "dprime_not_finite", {{"value", ShortestText(dprime)}});
   CheckAlpha(alpha);
   CheckNull(test.dprime0);
   if (trials < 1 || trials > kMaxTwoAcPowerTrials)
-    throw InputError(ErrorKind::LimitReached, "The number of trials " + std::to_string(trials) +
+    throw Error(ErrorKind::LimitReached, "The number of trials " + std::to_string(trials) +
                      " is outside 1 to " + std::to_string(kMaxTwoAcPowerTrials) +
-                     ", the numbers of trials whose outcomes the power enumerates.");
+                     ", the numbers of trials whose outcomes the power enumerates.",
+                "two_ac_power_trials",
+                {{"trials", std::to_string(trials)}, {"max", std::to_string(kMaxTwoAcPowerTrials)}});
   const Cells cells = LogCells(tau, dprime);
   const double n = static_cast<double>(trials);
   const double logFactorialN = std::lgamma(n + 1);

@@ -19,19 +19,26 @@ void CheckYesNoCounts(const YesNoCounts& c) {
   const auto check = [](std::int64_t count, std::int64_t trials, const char* what,
                         const char* trialsWhat) {
     if (trials < 1)
-      throw InputError(ErrorKind::OutOfRange, std::string("The number of ") + trialsWhat + " is " +
-                       std::to_string(trials) + "; it must be at least 1.");
+      throw Error(ErrorKind::OutOfRange, std::string("The number of ") + trialsWhat + " is " +
+                       std::to_string(trials) + "; it must be at least 1.",
+                  "design_trials_below", {{"what", trialsWhat}, {"trials", std::to_string(trials)}});
     if (trials > kMaxTrialCount)
-      throw InputError(ErrorKind::LimitReached, std::string("The number of ") + trialsWhat + " " +
+      throw Error(ErrorKind::LimitReached, std::string("The number of ") + trialsWhat + " " +
                        std::to_string(trials) + " is above 10^7 = " +
-                       std::to_string(kMaxTrialCount) + ", the largest number of trials handled.");
+                       std::to_string(kMaxTrialCount) + ", the largest number of trials handled.",
+                  "design_trials_above",
+                  {{"what", trialsWhat}, {"trials", std::to_string(trials)}, {"max", std::to_string(kMaxTrialCount)}});
     if (count < 0)
-      throw InputError(ErrorKind::OutOfRange, std::string("The number of ") + what + " is " + std::to_string(count) +
-                       "; it cannot be negative.");
+      throw Error(ErrorKind::OutOfRange, std::string("The number of ") + what + " is " + std::to_string(count) +
+                       "; it cannot be negative.",
+                  "design_count_negative", {{"what", what}, {"count", std::to_string(count)}});
     if (count > trials)
-      throw InputError(ErrorKind::OutOfRange, std::to_string(count) + " " + what + " out of " + std::to_string(trials) +
+      throw Error(ErrorKind::OutOfRange, std::to_string(count) + " " + what + " out of " + std::to_string(trials) +
                        " " + trialsWhat + ": there cannot be more " + what + " than " +
-                       trialsWhat + ".");
+                       trialsWhat + ".",
+                  "design_count_above",
+                  {{"what", what}, {"count", std::to_string(count)}, {"trials", std::to_string(trials)},
+                   {"of", trialsWhat}});
   };
   check(c.hits, c.signalTrials, "hits", "signal trials");
   check(c.falseAlarms, c.noiseTrials, "false alarms", "noise trials");
@@ -39,7 +46,8 @@ void CheckYesNoCounts(const YesNoCounts& c) {
 
 void CheckNullDPrime(double dprime0) {
   if (!std::isfinite(dprime0))
-    throw InputError(ErrorKind::OutOfRange, "d'0 = " + ShortestText(dprime0) + " is not a finite number.");
+    throw Error(ErrorKind::OutOfRange, "d'0 = " + ShortestText(dprime0) + " is not a finite number.",
+                "dprime0_not_finite", {{"value", ShortestText(dprime0)}});
 }
 
 // The log-likelihood of the counts at (d', c), and its value at the
@@ -118,8 +126,9 @@ double YesNoPValue(const YesNoCounts& counts, YesNoTest test, double dprime0) {
   CheckNullDPrime(dprime0);
   if (test == YesNoTest::Fisher) {
     if (dprime0 != 0.0)
-      throw InputError(ErrorKind::Usage, "Fisher's exact test is of d'0 = 0 only; d'0 = " + ShortestText(dprime0) +
-                       " needs the likelihood test.");
+      throw Error(ErrorKind::Usage, "Fisher's exact test is of d'0 = 0 only; d'0 = " + ShortestText(dprime0) +
+                       " needs the likelihood test.",
+                  "fisher_null", {{"value", ShortestText(dprime0)}});
     return FisherPValue({counts.hits, counts.signalTrials, counts.falseAlarms, counts.noiseTrials});
   }
   return NormalAbove(LikelihoodRoot(counts, dprime0));
@@ -174,9 +183,11 @@ namespace {
 
 void CheckPowerArguments(double dprime, double criterion, double alpha, double dprime0) {
   CheckDPrime(dprime);
-  if (!std::isfinite(dprime)) throw InputError(ErrorKind::OutOfRange, "d' = " + ShortestText(dprime) + " is not finite.");
+  if (!std::isfinite(dprime)) throw Error(ErrorKind::OutOfRange, "d' = " + ShortestText(dprime) + " is not finite.",
+                                         "dprime_not_finite", {{"value", ShortestText(dprime)}});
   if (!std::isfinite(criterion))
-    throw InputError(ErrorKind::OutOfRange, "The criterion c = " + ShortestText(criterion) + " is not a finite number.");
+    throw Error(ErrorKind::OutOfRange, "The criterion c = " + ShortestText(criterion) + " is not a finite number.",
+                "criterion_not_finite", {{"value", ShortestText(criterion)}});
   CheckAlpha(alpha);
   CheckNullDPrime(dprime0);
 }
@@ -215,9 +226,11 @@ YesNoSampleSize TrialsForYesNo(double dprime, double criterion, double targetPow
   CheckTargetPower(targetPower);
   CheckNullDPrime(dprime0);
   if (!(dprime > dprime0))
-    throw InputError(ErrorKind::OutOfRange, "d' = " + ShortestText(dprime) + " is not above d'0 = " +
+    throw Error(ErrorKind::OutOfRange, "d' = " + ShortestText(dprime) + " is not above d'0 = " +
                      ShortestText(dprime0) +
-                     "; the test gains power with more trials only when d' is above d'0.");
+                     "; the test gains power with more trials only when d' is above d'0.",
+                "power_not_above_null",
+                {{"dprime", ShortestText(dprime)}, {"dprime0", ShortestText(dprime0)}});
   CheckPowerArguments(dprime, criterion, alpha, dprime0);
   if (test == YesNoTest::Fisher && dprime0 != 0.0) YesNoPValue({0, 1, 0, 1}, test, dprime0);
   const AnswerProbabilities p = ProbabilitiesOf(dprime, criterion);
@@ -248,10 +261,14 @@ YesNoSampleSize TrialsForYesNo(double dprime, double criterion, double targetPow
     const YesNoPower whole = PowerForYesNo(dprime, criterion, n, n, alpha, test, dprime0);
     if (whole.power >= targetPower) return {dprime, criterion, alpha, targetPower, n, whole.power};
   }
-  throw InputError(ErrorKind::LimitReached, "No number of trials of each kind up to " + std::to_string(kMaxYesNoTrials) +
+  throw Error(ErrorKind::LimitReached, "No number of trials of each kind up to " + std::to_string(kMaxYesNoTrials) +
                    " reaches power " + ShortestText(targetPower) + " for d' = " +
                    ShortestText(dprime) + ", c = " + ShortestText(criterion) + " at alpha " +
-                   ShortestText(alpha) + ".");
+                   ShortestText(alpha) + ".",
+              "yes_no_trials_unreachable",
+              {{"max", std::to_string(kMaxYesNoTrials)}, {"power", ShortestText(targetPower)},
+               {"dprime", ShortestText(dprime)}, {"criterion", ShortestText(criterion)},
+               {"alpha", ShortestText(alpha)}});
 }
 
 }  // namespace mafc::stats

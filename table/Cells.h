@@ -10,17 +10,17 @@
 #include <string_view>
 #include <vector>
 
-#include "table/TableError.h"
+#include "errors/Error.h"
 
 namespace mafc::table {
 
-// The number of alternatives: 2 to 2147483647.  Throws CellError with a
+// The number of alternatives: 2 to 2147483647.  Throws a BadInput error with a
 // sentence naming the text.
 std::int32_t ReadK(std::string_view text);
 
 // A count of at least 0 and at most 2^53 (what a double holds exactly), for
 // `what` ("the number of correct answers", "the number of trials").  Throws
-// CellError.
+// a BadInput error.
 std::int64_t ReadCount(std::string_view text, std::string_view what);
 
 // "73/100": the correct answers and the trials, checked against each other.
@@ -31,7 +31,7 @@ struct Counts {
 Counts ReadCounts(std::string_view text);
 
 // "2,4,8": K separated by commas, in the order given (repeats kept).  A bad
-// item, or an empty list, throws CellError with the item's sentence.
+// item, or an empty list, throws a BadInput error with the item's sentence.
 std::vector<std::int32_t> ReadKList(std::string_view list);
 
 }  // namespace mafc::table

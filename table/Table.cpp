@@ -75,9 +75,12 @@ Sniffed Sniff(LineReader& lines, const std::vector<std::string>& names, const st
   if (!sniffed.table && head.front().fields.size() > 1) {
     std::string list;
     for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
-    throw TableError(source + ": the first line has several " + std::string(DelimiterName(sniffed.delimiter)) +
+    throw Error(ErrorKind::Usage, source + ": the first line has several " + std::string(DelimiterName(sniffed.delimiter)) +
                      "-separated columns but names none of " + list + "; a table needs a header row naming its columns, " +
-                     "a list holds " + std::string(listItem) + " per line.");
+                     "a list holds " + std::string(listItem) + " per line.",
+                "header_missing",
+                {{"source", source}, {"delimiter", std::string(DelimiterName(sniffed.delimiter))},
+                 {"names", list}, {"item", std::string(listItem)}});
   }
   return sniffed;
 }
@@ -88,8 +91,9 @@ TableLayout::TableLayout(LineReader& lines, char delimiter, const std::string& s
   for (const std::string& name : columns.needed) {
     const auto at = header_.Find(name);
     if (!at) {
-      throw TableError(source + ": the header row has no " + name + " column; this command reads " +
-                       NameList(columns.needed) + ".");
+      throw Error(ErrorKind::Usage, source + ": the header row has no " + name + " column; this command reads " +
+                       NameList(columns.needed) + ".",
+                  "column_missing", {{"source", source}, {"column", name}, {"names", NameList(columns.needed)}});
     }
     rowNeeds_.push_back(*at);
     rowNames_.push_back(name);
@@ -105,13 +109,15 @@ TableLayout::TableLayout(LineReader& lines, char delimiter, const std::string& s
     const bool written =
         std::find(columns.added.begin(), columns.added.end(), name) != columns.added.end();
     if (written && count > 0) {
-      throw TableError(source + ": the header row already has a column " + name +
+      throw Error(ErrorKind::Usage, source + ": the header row already has a column " + name +
                        ", which this command adds; rename or remove it (is this the output "
-                       "of an earlier run?).");
+                       "of an earlier run?).",
+                  "column_added", {{"source", source}, {"column", name}});
     }
     if (count > 1) {
-      throw TableError(source + ": the header row names the column " + name + " " +
-                       std::to_string(count) + " times; which one to read is unclear.");
+      throw Error(ErrorKind::Usage, source + ": the header row names the column " + name + " " +
+                       std::to_string(count) + " times; which one to read is unclear.",
+                  "column_twice", {{"source", source}, {"column", name}, {"times", std::to_string(count)}});
     }
   }
   for (const std::string& name : columns.ifPresent) {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "table/DelimitedText.h"
-#include "table/TableError.h"
+#include "errors/Error.h"
 #include "table/TableHeader.h"
 
 namespace mafc::table {
@@ -56,7 +56,7 @@ std::string_view DelimiterName(char delimiter);
 std::optional<char> SniffDelimiter(LineReader& lines);
 
 // Looks at the first line of `lines` without consuming it.  A first line of
-// several fields that names none of `names` is a TableError: a table needs
+// several fields that names none of `names` is a Usage error: a table needs
 // a header, a list holds `listItem` ("one value") per line.
 Sniffed Sniff(LineReader& lines, const std::vector<std::string>& names, const std::string& source,
               std::string_view listItem);
@@ -64,7 +64,7 @@ Sniffed Sniff(LineReader& lines, const std::vector<std::string>& names, const st
 // The header row and where the command's columns are in it.
 class TableLayout {
  public:
-  // Reads the header row.  Throws TableError (naming `source`) when a
+  // Reads the header row.  Throws a Usage error (naming `source`) when a
   // needed column is missing, a column of `columns` is named twice, or the
   // header has a quote that is never closed.
   TableLayout(LineReader& lines, char delimiter, const std::string& source,

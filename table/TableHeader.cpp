@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "table/InputText.h"
-#include "table/TableError.h"
+#include "errors/Error.h"
 
 namespace mafc::table {
 
@@ -24,7 +24,8 @@ TableHeader ReadTableHeader(LineReader& lines, char delimiter, const std::string
   TableHeader header;
   ReadRecord(lines, delimiter, header.record);
   if (header.record.unterminatedQuote) {
-    throw TableError(source + ": the header row has a quote that is never closed.");
+    throw Error(ErrorKind::Usage, source + ": the header row has a quote that is never closed.",
+                "header_quote", {{"source", source}});
   }
   for (const auto& f : header.record.fields) header.names.push_back(ColumnName(f));
   return header;

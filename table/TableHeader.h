@@ -24,7 +24,7 @@ struct TableHeader {
   std::optional<std::size_t> Find(std::string_view name) const;
 };
 
-// Reads the header row; a quote in it that is never closed is a TableError
+// Reads the header row; a quote in it that is never closed is a Usage error
 // naming `source`.
 TableHeader ReadTableHeader(LineReader& lines, char delimiter, const std::string& source);
 

@@ -1,6 +1,6 @@
 // Adaptive Gauss–Kronrod (Boost, 31 points) for the tasks' integrals over a
 // finite interval, with the error estimate checked: an integral whose
-// estimate stays above kQuadratureAccepted of ∫|f| throws DomainError naming
+// estimate stays above kQuadratureAccepted of ∫|f| throws an OutOfRange error naming
 // `what`.
 //
 // Boost halves an interval until |Kronrod − Gauss| is below kQuadrature-
@@ -51,9 +51,12 @@ Quadrature IntegrateWithError(F f, double lo, double hi,
 // Throws unless `error` is within kQuadratureAccepted of `scale`.
 inline void CheckConverged(double error, double value, double scale, const char* what) {
   if (!(error <= kQuadratureAccepted * scale))
-    throw precise::ConvergenceError(
-        std::string("The integral of ") + what + " did not converge (error estimate " +
-        precise::ShortestText(error) + " against " + precise::ShortestText(value) + ").");
+    throw Error(ErrorKind::NoConvergence,
+                std::string("The integral of ") + what + " did not converge (error estimate " +
+                    precise::ShortestText(error) + " against " + precise::ShortestText(value) + ").",
+                "integral",
+                {{"what", what}, {"estimate", precise::ShortestText(error)},
+                 {"value", precise::ShortestText(value)}});
 }
 
 template <class F>

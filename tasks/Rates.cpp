@@ -19,7 +19,6 @@
 namespace mafc::tasks {
 namespace {
 
-using precise::DomainError;
 using precise::NormalQuantile;
 
 constexpr double kSqrt2 = 1.4142135623730950488;
@@ -40,11 +39,14 @@ std::optional<double> Root(G g, double lo, double hi, int maxIterations) {
   return 0.5 * (root.first + root.second);
 }
 
-precise::ConvergenceError NotConverged(const std::string& what, double h, double f,
+Error NotConverged(const std::string& what, double h, double f,
                                        int maxIterations) {
-  return precise::ConvergenceError("The " + what + " for the hit rate " + precise::ShortestText(h) +
-                     " and the false-alarm rate " + precise::ShortestText(f) +
-                     " did not converge in " + std::to_string(maxIterations) + " iterations.");
+  return Error(ErrorKind::NoConvergence, "The " + what + " for the hit rate " + precise::ShortestText(h) +
+                   " and the false-alarm rate " + precise::ShortestText(f) +
+                   " did not converge in " + std::to_string(maxIterations) + " iterations.",
+               "rates_not_converged",
+               {{"what", what}, {"hit", precise::ShortestText(h)}, {"fa", precise::ShortestText(f)},
+                {"steps", std::to_string(maxIterations)}});
 }
 
 RatesResult YesNo(double h, double f, int /*maxIterations*/) {
@@ -60,9 +62,11 @@ RatesResult TwoAfc(double h, double f, int maxIterations) {
 
 void CheckAbove(double h, double f, const char* task) {
   if (!(h > f))
-    throw DomainError("The hit rate " + precise::ShortestText(h) +
+    throw Error(ErrorKind::OutOfRange, "The hit rate " + precise::ShortestText(h) +
                       " is not above the false-alarm rate " + precise::ShortestText(f) +
-                      ": the " + task + " model has no positive d' for them.");
+                      ": the " + task + " model has no positive d' for them.",
+                "rates_below_chance",
+                {{"hit", precise::ShortestText(h)}, {"fa", precise::ShortestText(f)}, {"task", task}});
 }
 
 // z(p) from log p, for p that a double cannot hold (F/2 below the smallest
@@ -76,8 +80,8 @@ double NormalQuantileOfLog(double logP) {
     z -= step;
     if (std::fabs(step) <= 4e-16 * std::fabs(z)) return z;
   }
-  throw precise::ConvergenceError("The normal quantile of e^" + precise::ShortestText(logP) +
-                                  " did not converge.");
+  throw Error(ErrorKind::NoConvergence, "The normal quantile of e^" + precise::ShortestText(logP) +
+                  " did not converge.", "normal_quantile", {{"log", precise::ShortestText(logP)}});
 }
 
 // Differencing: k = √2 z(1 − F/2), then H(d') = Φ((d' − k)/√2) + Φ((−d' − k)/√2)
@@ -116,17 +120,19 @@ RatesResult SameDifferentIo(double h, double f, int /*maxIterations*/) {
   // An unbiased observer has H + F = 1 exactly; rates that say so in
   // rounded decimals may exceed it by an ulp or two.
   if (h + f > 1.0 + 4e-16)
-    throw DomainError("The hit rate " + precise::ShortestText(h) + " and the false-alarm rate " +
+    throw Error(ErrorKind::OutOfRange, "The hit rate " + precise::ShortestText(h) + " and the false-alarm rate " +
                       precise::ShortestText(f) +
                       " add up to more than 1: an independent-observation observer says "
-                      "\"different\" at most as often as an unbiased one.");
+                      "\"different\" at most as often as an unbiased one.",
+                "rates_above_one", {{"hit", precise::ShortestText(h)}, {"fa", precise::ShortestText(f)}});
   const double q = std::sqrt(h - f);
   const double s = 1.0 - std::sqrt(std::max(0.0, 1.0 - h - f));
   const double pA = 0.5 * (s - q), pB = 0.5 * (s + q);
   if (!(pA > 0.0))
-    throw DomainError("The hit rate " + precise::ShortestText(h) + " and the false-alarm rate " +
+    throw Error(ErrorKind::OutOfRange, "The hit rate " + precise::ShortestText(h) + " and the false-alarm rate " +
                       precise::ShortestText(f) +
-                      " put the criterion beyond every observation of one class.");
+                      " put the criterion beyond every observation of one class.",
+                "rates_criterion_beyond", {{"hit", precise::ShortestText(h)}, {"fa", precise::ShortestText(f)}});
   const double zA = NormalQuantile(pA), zB = NormalQuantile(pB);
   return {zB - zA, std::fabs(-(zA + zB) / 2)};
 }
@@ -201,9 +207,11 @@ RatesResult AbxBiased(double h, double f, double sigma, const char* task, int ma
   // A root at the end of the range is no solution: the rates need a d'
   // beyond what the model's tails can represent.
   if (d >= 80.0 * (1 - 1e-12))
-    throw DomainError("The hit rate " + precise::ShortestText(h) + " and the false-alarm rate " +
+    throw Error(ErrorKind::OutOfRange, "The hit rate " + precise::ShortestText(h) + " and the false-alarm rate " +
                       precise::ShortestText(f) + " need a " + task +
-                      " d' beyond 80, where its rates are no longer represented.");
+                      " d' beyond 80, where its rates are no longer represented.",
+                "rates_no_dprime",
+                {{"hit", precise::ShortestText(h)}, {"fa", precise::ShortestText(f)}, {"task", task}});
   const double c = criterion(d);
   return {d, mirrored ? -c : c};
 }

@@ -32,7 +32,7 @@
 //                      agree for unbiased rates only
 //
 // (z = Φ⁻¹; H, F: "yes"/"different"/"X = A" rates on signal/different/X = A
-// and noise/same/X = B trials.)  A rate of 0 or 1 is a DomainError naming
+// and noise/same/X = B trials.)  A rate of 0 or 1 is an OutOfRange error naming
 // the rate; so are rates the model cannot produce (H ≤ F for the
 // same–different and ABX models, which have no positive d' there, and
 // H + F > 1 for the independent-observation same–different model, whose
@@ -53,7 +53,7 @@ struct RatesResult {
 };
 
 // The root searches of the same-different and ABX models stop after this
-// many TOMS 748 iterations (they take under twenty) with a DomainError
+// many TOMS 748 iterations (they take under twenty) with an OutOfRange error
 // saying they did not converge.
 inline constexpr int kMaxRatesIterations = 200;
 
@@ -70,7 +70,7 @@ struct RatesModel {
   }
 };
 
-// The model of that name; an unknown name is a DomainError listing them.
+// The model of that name; an unknown name is an OutOfRange error listing them.
 // The rates models as a choice by name (errors/Choice.h); an unknown name is
 // an Error of kind BadInput, "Unknown rates model "x"; the models are ...".
 const Choice<const RatesModel*>& RatesModelChoice();

@@ -90,9 +90,12 @@ double SymmetricTask::DPrime(double pc, KOption kOption, int maxSteps) const {
   // Pc − 1/m with one rounding: m·Pc − 1 is formed exactly by the fma.
   const double excess = std::fma(pc, m, -1.0) / m;
   if (!(excess > 0))
-    throw DomainError("Pc " + ShortestText(pc) + " is at or below the guessing rate " +
+    throw Error(ErrorKind::OutOfRange, "Pc " + ShortestText(pc) + " is at or below the guessing rate " +
                       GuessingRateText(Alternatives(k)) + " of the task " +
-                      std::string(Name()) + " and has no positive d'.");
+                      std::string(Name()) + " and has no positive d'.",
+                "pc_at_guessing",
+                {{"pc", ShortestText(pc)}, {"guess", GuessingRateText(Alternatives(k))},
+                 {"task", std::string(Name())}});
   // 1 − Pc is exact once Pc ≥ 1/2, which holds whenever it is the smaller.
   const double errorRate = 1.0 - pc;
   if (pc >= 0.5 && errorRate < excess) return Solve(errorRate, true, k, maxSteps);
@@ -106,10 +109,13 @@ double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) con
   // (m − 1)/m − R = ((m − 1) − m R)/m with one rounding in the fma.
   const double excess = std::fma(-errorRate, m, m - 1.0) / m;
   if (!(excess > 0))
-    throw DomainError("The error rate " + ShortestText(errorRate) +
+    throw Error(ErrorKind::OutOfRange, "The error rate " + ShortestText(errorRate) +
                       " is at or above 1 minus the guessing rate " +
                       GuessingRateText(Alternatives(k)) + " of the task " +
-                      std::string(Name()) + " and has no positive d'.");
+                      std::string(Name()) + " and has no positive d'.",
+                "error_rate_at_guessing",
+                {{"rate", ShortestText(errorRate)}, {"guess", GuessingRateText(Alternatives(k))},
+                 {"task", std::string(Name())}});
   if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
   return Solve(excess, false, k, kMaxInverseSteps);
 }
@@ -135,10 +141,10 @@ double SymmetricTask::Solve(double target, bool onErrorRate, std::int64_t k,
                   : precise::SafeguardedNewton(at, 0.0, std::log(1e-300), std::log(kFarDPrime),
                                                true, maxSteps);
   if (root) return onErrorRate ? std::sqrt(*root) : std::exp(*root);
-  throw precise::ConvergenceError("The inverse of the task " + std::string(Name()) +
-                    " did not converge for " +
-                    (onErrorRate ? "the error rate " : "the excess over guessing ") +
-                    ShortestText(target) + ".");
+  const char* of = onErrorRate ? "the error rate" : "the excess over guessing";
+  throw Error(ErrorKind::NoConvergence, "The inverse of the task " + std::string(Name()) +
+                  " did not converge for " + of + " " + ShortestText(target) + ".",
+              "task_inverse", {{"task", std::string(Name())}, {"of", of}, {"value", ShortestText(target)}});
 }
 
 }  // namespace mafc::tasks

@@ -12,27 +12,30 @@ std::int64_t Task::CheckK(KOption k) const {
   const std::optional<KRange> range = KValues();
   const std::string name(Name());
   if (!range) {
-    if (k) throw DomainError("The task " + name + " takes no K; got K = " +
-                             std::to_string(*k) + ".");
+    if (k) throw Error(ErrorKind::OutOfRange, "The task " + name + " takes no K; got K = " +
+                           std::to_string(*k) + ".",
+                       "task_takes_no_k", {{"task", name}, {"text", std::to_string(*k)}});
     return 0;
   }
   const std::string allowed = "an integer from " + std::to_string(range->min) +
                               " to " + std::to_string(range->max);
-  if (!k) throw DomainError("The task " + name + " needs K (" + allowed + ").");
+  if (!k)
+    throw Error(ErrorKind::OutOfRange, "The task " + name + " needs K (" + allowed + ").", "task_needs_k",
+                {{"task", name}, {"min", std::to_string(range->min)}, {"max", std::to_string(range->max)}});
   const std::string kText = std::to_string(*k);
   // A task that takes every K the engine handles says so in the terms of the
   // number of alternatives; one with a range of its own names it.
   if (range->min == 2 && range->max == precise::kMaxK) {
     if (*k < range->min)
-      throw DomainError("K = " + kText + " is below 2; the number of alternatives K must be at least 2.",
+      throw Error(ErrorKind::OutOfRange, "K = " + kText + " is below 2; the number of alternatives K must be at least 2.",
                         "k_below", {{"k", kText}, {"min", "2"}});
     if (*k > range->max)
-      throw DomainError("K = " + kText + " is above " + std::to_string(range->max) +
+      throw Error(ErrorKind::OutOfRange, "K = " + kText + " is above " + std::to_string(range->max) +
                             ", the largest number of alternatives handled.",
                         "k_above", {{"k", kText}, {"max", std::to_string(range->max)}});
   }
   if (*k < range->min || *k > range->max)
-    throw DomainError("K must be " + allowed + " for the task " + name + "; got " + kText + ".",
+    throw Error(ErrorKind::OutOfRange, "K must be " + allowed + " for the task " + name + "; got " + kText + ".",
                       "k_outside_task", {{"task", name}, {"k", kText},
                                          {"min", std::to_string(range->min)},
                                          {"max", std::to_string(range->max)}});

@@ -16,10 +16,9 @@
 // and evaluate Pc and 1 − Pc at |d'|, with the slope the true derivative
 // (negative below 0), and their inverse returns the d' ≥ 0.  A Pc at or
 // below the guessing rate has no positive d' and is an error.  Errors are
-// mafc::Error: precise::DomainError (kind OutOfRange, or BadInput for an
-// unknown name) with a sentence naming the value; an inverse or a
-// quadrature that does not converge is a precise::ConvergenceError (kind
-// NoConvergence) on every task alike.
+// mafc::Error of kind OutOfRange (BadInput for an unknown name) with a
+// sentence naming the value; an inverse or a quadrature that does not
+// converge is one of kind NoConvergence on every task alike.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +32,6 @@
 
 namespace mafc::tasks {
 
-using precise::DomainError;
 using precise::PcValue;
 
 // K, for the tasks that take it (absent for the others).
@@ -78,7 +76,7 @@ class Task {
   virtual double DPrimeFromErrorRate(double errorRate,
                                      KOption k = std::nullopt) const = 0;
 
-  // Throws DomainError unless `k` suits the task (present and in range for a
+  // Throws an OutOfRange error unless `k` suits the task (present and in range for a
   // task with K, absent for one without); returns K, or 0 without.
   std::int64_t CheckK(KOption k) const;
 

@@ -30,7 +30,7 @@ using Doubles = py::array_t<double, py::array::c_style | py::array::forcecast>;
 // A whole count from a double, by the statistics' own checks.
 std::int64_t Count(double v, const std::string& what, std::size_t row) {
   if (!std::isfinite(v) || v != std::floor(v) || std::fabs(v) > 9.0e15)
-    throw stats::InputError(mafc::ErrorKind::BadInput, "row " + std::to_string(row + 1) + ": " + what +
+    throw mafc::Error(mafc::ErrorKind::BadInput, "row " + std::to_string(row + 1) + ": " + what +
                                                            " must be a whole number; got " +
                                                            stats::ShortestText(v) + ".");
   return static_cast<std::int64_t>(v);
@@ -41,7 +41,7 @@ py::object Item(const py::object& values, std::size_t i, std::size_t n, const ch
   if (values.is_none() || py::isinstance<py::str>(values)) return values;
   if (py::hasattr(values, "__len__")) {
     if (py::len(values) != n)
-      throw stats::InputError(mafc::ErrorKind::Usage, std::string(name) + " must be one value or one per row (" +
+      throw mafc::Error(mafc::ErrorKind::Usage, std::string(name) + " must be one value or one per row (" +
                                                           std::to_string(n) + "); got " +
                                                           std::to_string(py::len(values)) + ".");
     return values[py::int_(i)];
@@ -101,7 +101,7 @@ py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& tri
              std::int64_t seed, bool testLapse, const std::vector<std::string>& testSeparate) {
   const std::size_t n = static_cast<std::size_t>(stimulus.size());
   if (correct.size() != stimulus.size() || trials.size() != stimulus.size())
-    throw stats::InputError(mafc::ErrorKind::Usage, "stimulus, correct and trials must have one value per row each.");
+    throw mafc::Error(mafc::ErrorKind::Usage, "stimulus, correct and trials must have one value per row each.");
   const stats::PsychometricOptions o =
       Options(form, scale, by, separate, lapse, estimateLapse, lapseMax, level, thresholdDPrime,
               thresholdPc, thresholdTask, thresholdK, thresholdWithLapse, bootstrap, seed);

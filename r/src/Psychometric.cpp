@@ -90,7 +90,7 @@ Rcpp::List FitPsychometric(Rcpp::NumericVector stimulus, Rcpp::NumericVector cor
       const mafc::tasks::Task& t = mafc::tasks::FindTask(std::string(task[i]));
       const double c = correct[i], m = trials[i];
       if (!std::isfinite(c) || c != std::floor(c) || !std::isfinite(m) || m != std::floor(m))
-        throw stats::InputError(where + "correct and trials must be whole numbers.");
+        throw mafc::Error(mafc::ErrorKind::BadInput, where + "correct and trials must be whole numbers.");
       const std::string name(group[i]);
       auto [it, added] = index.emplace(name, groups.size());
       if (added) groups.push_back(name);

@@ -8,7 +8,7 @@
 
 #include "cli/Conversion.h"
 #include "cli/DecimalRange.h"
-#include "cli/UsageError.h"
+#include "cli/ExitStatus.h"
 #include "text/UNumText.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST_P(Rejects, WithAUsageErrorNamingTheOption) {
   try {
     ExpandValueList(GetParam(), "--pc", MafcCli::ReadPc);
     ADD_FAILURE() << "accepted " << GetParam();
-  } catch (const MafcCli::UsageError& e) {
+  } catch (const mafc::Error& e) {
     EXPECT_EQ(std::string(e.what()).rfind("--pc: ", 0), 0u) << e.what();
   }
 }

@@ -51,7 +51,7 @@ std::string Value(const HostileCell& c) {
 std::string Sentence(const HostileCell& c) {
   try {
     mafc::table::ReadK(Value(c));
-  } catch (const mafc::table::CellError& e) {
+  } catch (const mafc::Error& e) {
     return e.Message();
   }
   return {};

@@ -41,7 +41,7 @@ TEST(PreciseDomain, BadInputRaisesItsSentence) {
     try {
       c.call();
       ADD_FAILURE() << "no error for: " << c.sentence;
-    } catch (const DomainError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_EQ(e.what(), c.sentence);
     }
   }

@@ -107,7 +107,7 @@ TEST(PreciseInverse, RunningOutOfStepsThrows) {
   try {
     SolveForDPrime(10, logPc, false, 1);
     ADD_FAILURE() << "one step was accepted";
-  } catch (const ConvergenceError& e) {
+  } catch (const mafc::Error& e) {
     EXPECT_NE(std::string(e.what()).find("K = 10"), std::string::npos) << e.what();
     EXPECT_NE(std::string(e.what()).find("did not converge in 1 Newton steps."),
               std::string::npos)

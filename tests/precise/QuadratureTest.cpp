@@ -100,10 +100,10 @@ TEST(PreciseQuadrature, SumsThatHaveNotSettledThrow) {
   try {
     IntegrateLogConcave(g, 0.5, 0.0, 1);
     ADD_FAILURE() << "one halving was accepted";
-  } catch (const ConvergenceError& e) {
+  } catch (const mafc::Error& e) {
     EXPECT_STREQ(e.what(), "the quadrature did not converge in 1 halvings of its step.");
   }
-  EXPECT_THROW(IntegrateLogConcave(Step{}, 0.0, 0.0), ConvergenceError);
+  EXPECT_THROW(IntegrateLogConcave(Step{}, 0.0, 0.0), mafc::Error);
 }
 
 // log f = −|x − 0.5|: a kink where the slope jumps from +1 to −1 and is
@@ -120,7 +120,7 @@ TEST(PreciseQuadrature, AModeSearchThatDoesNotEndThrows) {
   try {
     quadrature::FindMode(Kink{}, 0.0, &atMode);
     ADD_FAILURE() << "the kink was taken for a mode";
-  } catch (const ConvergenceError& e) {
+  } catch (const mafc::Error& e) {
     EXPECT_STREQ(e.what(), "the search for the integrand's mode did not converge in 200 steps.");
   }
 }

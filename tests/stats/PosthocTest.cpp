@@ -59,7 +59,7 @@ void ExpectError(const std::function<void()>& f, const std::string& sentence) {
   try {
     f();
     ADD_FAILURE() << "no error; expected: " << sentence;
-  } catch (const stats::InputError& e) {
+  } catch (const mafc::Error& e) {
     EXPECT_EQ(std::string(e.what()), sentence);
   }
 }

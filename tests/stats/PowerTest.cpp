@@ -121,7 +121,7 @@ TEST(SampleSize, ReachesNearTenMillionTrialsAndStopsBeyond) {
   EXPECT_LE(r.trials, mafc::stats::kMaxTrials);
   EXPECT_GE(PowerForTrials(2, 0.0015, r.trials).power, 0.8);
   EXPECT_LT(PowerForTrials(2, 0.0015, r.trials - 1).power, 0.8);
-  EXPECT_THROW(TrialsForPower(2, 0.001, 0.8), mafc::stats::InputError);
+  EXPECT_THROW(TrialsForPower(2, 0.001, 0.8), mafc::Error);
 }
 
 TEST(SampleSize, LargeKWithItsLongTeeth) {
@@ -148,8 +148,12 @@ TEST(SampleSize, PowerEqualToTheTargetReachesItForBothAnswers) {
   EXPECT_EQ(r.stableTrials, 13);
   for (std::int64_t n = 9; n <= 130; ++n) {
     const double power = PowerForTrials(abx, std::nullopt, 0.0, n, 0.1, test).power;
-    if (n >= 13) EXPECT_GE(power, 0.5) << n;
-    if (n % 2 == 1 && n <= 17) EXPECT_EQ(power, 0.5) << n;
+    if (n >= 13) {
+      EXPECT_GE(power, 0.5) << n;
+    }
+    if (n % 2 == 1 && n <= 17) {
+      EXPECT_EQ(power, 0.5) << n;
+    }
   }
   EXPECT_LT(PowerForTrials(abx, std::nullopt, 0.0, 12, 0.1, test).power, 0.5);
 }
@@ -179,7 +183,7 @@ TEST(SampleSize, UnsettledStableSearchEndsWithASentence) {
     try {
       TrialsForPower(task, k, c.dprime, c.target, c.alpha);
       ADD_FAILURE() << "no error";
-    } catch (const mafc::stats::InputError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_NE(std::string(e.what()).find("the stable number of trials is not settled"),
                 std::string::npos)
           << e.what();

@@ -78,7 +78,7 @@ TEST(ProportionInterval, LikelihoodRatioRootThatRunsOutOfStepsThrows) {
   try {
     LikelihoodRatioInterval(73, 100, 0.95, 1);
     ADD_FAILURE() << "one iteration was accepted";
-  } catch (const mafc::precise::ConvergenceError& e) {
+  } catch (const mafc::Error& e) {
     EXPECT_STREQ(e.what(), "The likelihood-ratio lower bound did not converge in 1 iterations.");
   }
 }

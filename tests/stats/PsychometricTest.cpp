@@ -249,7 +249,7 @@ TEST(PsychometricFit, BootstrapIsSeededAndCountsItsDraws) {
   EXPECT_NE(f1.thresholds[0].bootLower, f3.thresholds[0].bootLower);
   // Stopped from the progress callback.
   o.progress = [](int done, int) { return done < 10; };
-  EXPECT_THROW(stats::FitPsychometric(DataA(), {"obs"}, o), stats::InputError);
+  EXPECT_THROW(stats::FitPsychometric(DataA(), {"obs"}, o), mafc::Error);
 }
 
 TEST(PsychometricFit, LapseTestUsesTheBoundaryMixture) {

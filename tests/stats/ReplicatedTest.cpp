@@ -189,7 +189,7 @@ TEST(Replicated, GammaHeldAtZeroReducesToTheBinomialEstimate) {
 std::string SentenceOf(const std::function<void()>& f) {
   try {
     f();
-  } catch (const mafc::stats::InputError& e) {
+  } catch (const mafc::Error& e) {
     return e.what();
   }
   return "(no error)";

@@ -147,7 +147,7 @@ TEST(YesNo, RefusesBadInputWithASentence) {
   const auto message = [](auto f) {
     try {
       f();
-    } catch (const stats::InputError& e) {
+    } catch (const mafc::Error& e) {
       return std::string(e.what());
     }
     return std::string("no error");

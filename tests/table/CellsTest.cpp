@@ -70,7 +70,7 @@ TEST(Cells, RefusedTextsGetTheirSentence) {
     try {
       c.call();
       ADD_FAILURE() << "no error";
-    } catch (const CellError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_EQ(e.Message(), c.sentence);
     }
   }

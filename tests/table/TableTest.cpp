@@ -15,7 +15,7 @@ using namespace mafc::table;
 const TableColumns kColumns{
     .needed = {"correct", "trials"}, .ifPresent = {"k"}, .loose = {"label"}, .added = {"pc", "error"}};
 
-// The table written back with one added cell "x" per row, or the TableError's
+// The table written back with one added cell "x" per row, or the Usage error's
 // sentence.
 std::string Echoed(const std::string& text, char outDelimiter = 0) {
   std::istringstream in(text);
@@ -32,7 +32,7 @@ std::string Echoed(const std::string& text, char outDelimiter = 0) {
       WriteRow(out, layout, shape, {shape.error.empty() ? "x" : ""}, 1, shape.error, d);
     }
     return out.str();
-  } catch (const TableError& e) {
+  } catch (const mafc::Error& e) {
     return e.what();
   }
 }

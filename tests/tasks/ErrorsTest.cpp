@@ -55,10 +55,10 @@ TEST(TasksErrors, ProbabilitiesOutsideTheOpenInterval) {
   for (const Task* task : AllTasks()) {
     const KOption k = task->TakesK() ? KOption(3) : std::nullopt;
     for (double bad : {0.0, 1.0, -0.5, 2.0, std::nan("")}) {
-      EXPECT_THROW(task->DPrime(bad, k), DomainError) << task->Name() << " " << bad;
-      EXPECT_THROW(task->DPrimeFromErrorRate(bad, k), DomainError) << task->Name();
+      EXPECT_THROW(task->DPrime(bad, k), mafc::Error) << task->Name() << " " << bad;
+      EXPECT_THROW(task->DPrimeFromErrorRate(bad, k), mafc::Error) << task->Name();
     }
-    EXPECT_THROW(task->Pc(std::nan(""), k), DomainError) << task->Name();
+    EXPECT_THROW(task->Pc(std::nan(""), k), mafc::Error) << task->Name();
   }
   EXPECT_EQ(MessageOf([] { FindTask("abx").DPrime(1.5); }),
             "Pc 1.5 is not strictly between 0 and 1.");

@@ -75,9 +75,9 @@ TEST(TasksInverse, AtOrBelowGuessingIsAnError) {
     const KOption k = task->TakesK() ? KOption(4) : std::nullopt;
     const double pg = task->GuessingRate(k);
     SCOPED_TRACE(std::string(task->Name()));
-    EXPECT_THROW(task->DPrime(pg, k), DomainError);
-    EXPECT_THROW(task->DPrime(pg * 0.9, k), DomainError);
-    EXPECT_THROW(task->DPrimeFromErrorRate(1 - pg, k), DomainError);
+    EXPECT_THROW(task->DPrime(pg, k), mafc::Error);
+    EXPECT_THROW(task->DPrime(pg * 0.9, k), mafc::Error);
+    EXPECT_THROW(task->DPrimeFromErrorRate(1 - pg, k), mafc::Error);
     // Just above guessing (match-to-sample's excess is a difference of
     // rounded values there, see its header).
     if (task->Name() != "match-to-sample") {
@@ -85,7 +85,7 @@ TEST(TasksInverse, AtOrBelowGuessingIsAnError) {
     }
     try {
       task->DPrime(pg, k);
-    } catch (const DomainError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_NE(std::string(e.what()).find("has no positive d'"), std::string::npos) << e.what();
     }
   }

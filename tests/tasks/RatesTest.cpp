@@ -128,21 +128,21 @@ TEST(Rates, ZeroOrOneNamesTheRate) {
     try {
       m.fromRates(1.0, 0.2);
       ADD_FAILURE() << m.name;
-    } catch (const DomainError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_EQ(std::string(e.what()), "The hit rate 1 is not strictly between 0 and 1.");
     }
     try {
       m.fromRates(0.7, 0.0);
       ADD_FAILURE() << m.name;
-    } catch (const DomainError& e) {
+    } catch (const mafc::Error& e) {
       EXPECT_EQ(std::string(e.what()), "The false-alarm rate 0 is not strictly between 0 and 1.");
     }
   }
-  EXPECT_THROW(FindRatesModel("same-different").fromRates(0.3, 0.4), DomainError);
-  EXPECT_THROW(FindRatesModel("same-different-io").fromRates(0.7, 0.4), DomainError);
+  EXPECT_THROW(FindRatesModel("same-different").fromRates(0.3, 0.4), mafc::Error);
+  EXPECT_THROW(FindRatesModel("same-different-io").fromRates(0.7, 0.4), mafc::Error);
   for (const char* abx : {"abx", "abx-io", "abx-pcmax", "abx-io-pcmax", "same-different-io-pcmax"}) {
-    EXPECT_THROW(FindRatesModel(abx).fromRates(0.4, 0.4), DomainError) << abx;
-    EXPECT_THROW(FindRatesModel(abx).fromRates(0.2, 0.7), DomainError) << abx;
+    EXPECT_THROW(FindRatesModel(abx).fromRates(0.4, 0.4), mafc::Error) << abx;
+    EXPECT_THROW(FindRatesModel(abx).fromRates(0.2, 0.7), mafc::Error) << abx;
   }
   EXPECT_THROW(FindRatesModel("maybe"), Error);
 }

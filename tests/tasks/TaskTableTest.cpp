@@ -149,8 +149,8 @@ TEST(TaskTable, AFailedCheckLeavesTheExactEngineToAnswer) {
     const TableReport r = table.Report();
     EXPECT_EQ(r.built, 0u);
     EXPECT_GT(r.failed, 0u);
-    EXPECT_THROW(table.DPrime(1.5), DomainError);
-    EXPECT_THROW(table.Evaluate(std::nan("")), DomainError);
+    EXPECT_THROW(table.DPrime(1.5), mafc::Error);
+    EXPECT_THROW(table.Evaluate(std::nan("")), mafc::Error);
   }
 }
 
@@ -160,16 +160,16 @@ TEST(TaskTable, RefusesWhatTheEngineRefuses) {
   try {
     TabledDPrime(triangle, std::nullopt, 0.2);
     ADD_FAILURE() << "no error";
-  } catch (const DomainError& e) {
+  } catch (const mafc::Error& e) {
     try {
       triangle.DPrime(0.2);
-    } catch (const DomainError& exact) {
+    } catch (const mafc::Error& exact) {
       EXPECT_STREQ(e.what(), exact.what());
     }
   }
-  EXPECT_THROW(TabledPc(FindTask("mafc"), 1, 0.5), DomainError);
-  EXPECT_THROW(TabledPc(triangle, 3, 0.5), DomainError);
-  EXPECT_THROW(TabledDPrimeFromErrorRate(triangle, std::nullopt, 0.0), DomainError);
+  EXPECT_THROW(TabledPc(FindTask("mafc"), 1, 0.5), mafc::Error);
+  EXPECT_THROW(TabledPc(triangle, 3, 0.5), mafc::Error);
+  EXPECT_THROW(TabledDPrimeFromErrorRate(triangle, std::nullopt, 0.0), mafc::Error);
 }
 
 // Threads building and reading one new table see the values a single

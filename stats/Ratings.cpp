@@ -220,9 +220,14 @@ Fit Maximise(const L& l, std::vector<double> p, bool information = true) {
       for (std::size_t i = 0; i < d; ++i) a[i * d + i] += shift;
       ok = Solve(a, g, d, x);
       if (ok) {
-        double dot = 0.0;
-        for (std::size_t i = 0; i < d; ++i) dot += x[i] * g[i];
-        ok = dot > 0.0;
+        // An ascent direction, or a step too small to matter at a point
+        // where the gradient vanishes (a symmetric table's start).
+        double dot = 0.0, size = 0.0;
+        for (std::size_t i = 0; i < d; ++i) {
+          dot += x[i] * g[i];
+          size = std::max(size, std::fabs(x[i]) / (1.0 + std::fabs(p[i])));
+        }
+        ok = dot > 0.0 || (shift == 0.0 && size < 1e-15);
       }
       if (!ok) shift = shift == 0.0 ? 1e-6 : shift * 10;
     }
@@ -382,24 +387,6 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
   e.unequal = NaNFit(J - 1);
   e.slopeStatistic = e.slopePValue = kNaN;
 
-  // Rows that overlap in at most one category: μ → ±inf.
-  const bool above = noiseHigh <= signalLow, below = signalHigh <= noiseLow;
-  if (above || below) {
-    for (RatingsModelFit* f : {&e.equal, &e.unequal}) {
-      f->mu = f->da = f->daLower = f->daUpper = above ? kInf : -kInf;
-      FillAuc(*f);
-      f->logLikelihood = 0.0;
-      for (std::size_t j = 0; j < K; ++j) {
-        if (l.m[j] > 0) f->logLikelihood += l.m[j] * std::log(l.m[j] / signalTotal);
-        if (l.n[j] > 0) f->logLikelihood += l.n[j] * std::log(l.n[j] / noiseTotal);
-      }
-    }
-    e.equal.sigma = e.equal.slope = 1.0;
-    e.unequalNote = "The A and not-A ratings overlap in at most one category: the likelihood has "
-                    "no finite maximum, and d_a is " + std::string(above ? "inf" : "-inf") + ".";
-    return e;
-  }
-
   // Start: the thresholds from the pooled cumulative proportions, μ from the
   // mean of the empirical d's.
   std::vector<double> start(K, 0.0);
@@ -416,6 +403,34 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
     }
     for (std::size_t i = 1; i + 1 < K; ++i) start[i] = std::max(start[i], start[i - 1] + 1e-3);
     start[K - 1] = dsum / dcount;
+  }
+
+  // Rows that overlap in at most one category: μ → ±inf.
+  const bool above = noiseHigh <= signalLow, below = signalHigh <= noiseLow;
+  if (above || below) {
+    // The likelihood's supremum, reached as μ → ±inf: each row's own
+    // proportions.
+    double supremum = 0.0;
+    for (std::size_t j = 0; j < K; ++j) {
+      if (l.m[j] > 0) supremum += l.m[j] * std::log(l.m[j] / signalTotal);
+      if (l.n[j] > 0) supremum += l.n[j] * std::log(l.n[j] / noiseTotal);
+    }
+    // The equal-variance profile still bounds d_a on the finite side; the
+    // unequal-variance one need not (σ → 0 puts every A rating in one
+    // category at any d_a), so its interval is left undetermined.
+    const ProfileBounds bounds =
+        DaInterval(l, Fit{start, {}, supremum, true}, above ? kInf : -kInf, limit);
+    for (RatingsModelFit* f : {&e.equal, &e.unequal}) {
+      f->mu = f->da = above ? kInf : -kInf;
+      f->daLower = f == &e.equal ? bounds.lower : kNaN;
+      f->daUpper = f == &e.equal ? bounds.upper : kNaN;
+      f->logLikelihood = supremum;
+      FillAuc(*f);
+    }
+    e.equal.sigma = e.equal.slope = 1.0;
+    e.unequalNote = "The A and not-A ratings overlap in at most one category: the likelihood has "
+                    "no finite maximum, and d_a is " + std::string(above ? "inf" : "-inf") + ".";
+    return e;
   }
 
   const auto fill = [&](RatingsModelFit& f, const Fit& fit, const Likelihood& likelihood) {

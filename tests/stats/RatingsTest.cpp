@@ -33,6 +33,11 @@ struct RatingsCase {
   double slopeStatistic, slopePValue;
 };
 
+struct NonOverlappingCase {
+  std::vector<std::int64_t> signal, noise;
+  double bound;  // the finite bound of the equal-variance profile interval of d_a
+};
+
 #include "RatingsReference.inc"
 
 void ExpectModel(const stats::RatingsModelFit& f, const ModelCase& r) {
@@ -126,6 +131,44 @@ TEST(Ratings, RowsThatDoNotOverlap) {
     EXPECT_TRUE(std::isnan(e.equal.daSe));
     EXPECT_TRUE(std::isnan(e.equal.thresholds[0].estimate));
     EXPECT_NE(e.unequalNote.find("no finite maximum"), std::string::npos);
+    // The interval reaches the infinite estimate; the unequal-variance one
+    // is not determined.
+    EXPECT_EQ(c.da > 0 ? e.equal.daUpper : e.equal.daLower, c.da);
+    EXPECT_EQ(c.da > 0 ? e.equal.aucUpper : e.equal.aucLower, c.auc);
+    EXPECT_TRUE(std::isnan(e.unequal.daLower) && std::isnan(e.unequal.aucUpper));
+  }
+  // Its finite side comes from the equal-variance profile.
+  for (const NonOverlappingCase& r : kNonOverlappingCases) {
+    const stats::RatingsEstimate e = stats::EstimateRatings({r.signal, r.noise});
+    const double bound = r.bound > 0 ? e.equal.daLower : e.equal.daUpper;
+    ExpectClose(bound, r.bound, kTolerance, "the finite bound of d_a");
+    ExpectClose(r.bound > 0 ? e.equal.aucLower : e.equal.aucUpper,
+                std::erfc(-r.bound / 2) / 2, kTolerance, "the AUC's bound");
+  }
+}
+
+// Two categories are a yes-no table: d_a's profile interval is d''s, also
+// at counts of 0 or n and for a symmetric table (whose profiles start at
+// their maximum).
+TEST(Ratings, TwoCategoriesHaveTheYesNoProfileInterval) {
+  struct Case {
+    stats::RatingsTable table;
+    stats::YesNoCounts counts;
+  };
+  const Case cases[] = {
+      {{{12, 38}, {35, 15}}, {38, 50, 15, 50}},
+      {{{1, 5}, {5, 1}}, {5, 6, 1, 6}},
+      {{{0, 9}, {7, 0}}, {9, 9, 0, 7}},
+      {{{4, 0}, {1, 8}}, {0, 4, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    const stats::RatingsEstimate e = stats::EstimateRatings(c.table);
+    const stats::YesNoEstimate y = stats::EstimateYesNo(c.counts);
+    for (const auto& [ours, theirs] : {std::pair{e.equal.daLower, y.dprimeLower},
+                                       std::pair{e.equal.daUpper, y.dprimeUpper}}) {
+      if (std::isinf(theirs)) EXPECT_EQ(ours, theirs);
+      else EXPECT_NEAR(ours, theirs, 1e-12 * std::fabs(theirs));
+    }
   }
 }
 

@@ -22,6 +22,9 @@ struct ReasonEntry {
 inline constexpr ReasonEntry kReasons[] = {
     // A failure no sentence was written for (the web page's last resort).
     {"unknown", ""},
+    // A failure from outside the library (a numerical library's own
+    // exception), its sentence as it came.
+    {"failed", "detail"},
     // Names and numbers as typed (errors/Choice.h, input/, table/).
     {"unknown_name", "what name names"},
     {"no_such_choice", "what"},

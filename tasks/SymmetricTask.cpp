@@ -32,8 +32,8 @@ using precise::ShortestText;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string GuessingRateText(std::int64_t alternatives) {
-  return "1/" + std::to_string(alternatives);
+std::string GuessingRateText(Task::Fraction f) {
+  return std::to_string(f.numerator) + "/" + std::to_string(f.denominator);
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ PcValue SymmetricTask::Evaluate(double dprime, KOption kOption) const {
   precise::CheckDPrime(dprime);
   const double d = std::fabs(dprime);
   if (d > kFarDPrime) return {1.0, 0.0, 0.0};
-  const double guess = 1.0 / static_cast<double>(Alternatives(k));
+  const double guess = GuessingRate(kOption);
   if (const std::optional<TaskValue> w = EvaluateValue(d, k)) {
     const double pc = w->errorRate <= 0.5 ? 1.0 - w->errorRate : guess + w->excess;
     return {pc, w->errorRate, dprime < 0 ? -w->slope : w->slope};
@@ -74,7 +74,7 @@ double SymmetricTask::ExcessOverGuessing(double dprime, KOption kOption) const {
   const std::int64_t k = CheckK(kOption);
   precise::CheckDPrime(dprime);
   const double d = std::fabs(dprime);
-  if (d > kFarDPrime) return 1.0 - 1.0 / static_cast<double>(Alternatives(k));
+  if (d > kFarDPrime) return 1.0 - GuessingRate(kOption);
   if (const std::optional<TaskValue> w = EvaluateValue(d, k)) return w->excess;
   return std::exp(EvaluateLog(d, k).logExcess);
 }
@@ -86,15 +86,18 @@ double SymmetricTask::DPrime(double pc, KOption kOption) const {
 double SymmetricTask::DPrime(double pc, KOption kOption, int maxSteps) const {
   const std::int64_t k = CheckK(kOption);
   precise::CheckProbability("Pc", pc);
-  const auto m = static_cast<double>(Alternatives(k));
-  // Pc − 1/m with one rounding: m·Pc − 1 is formed exactly by the fma.
-  const double excess = std::fma(pc, m, -1.0) / m;
-  if (!(excess > 0))
+  const Fraction g = GuessingFraction(kOption);
+  const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+  // Pc − n/m with one rounding: m·Pc − n is formed exactly by the fma.
+  const double excess = std::fma(pc, m, -n) / m;
+  // The double nearest p_g is the guessing rate as written (0.1 lies
+  // 5.6e−18 above 1/10).
+  if (!(excess > 0) || pc == GuessingRate(kOption))
     throw Error(ErrorKind::OutOfRange, "Pc " + ShortestText(pc) + " is at or below the guessing rate " +
-                      GuessingRateText(Alternatives(k)) + " of the task " +
+                      GuessingRateText(g) + " of the task " +
                       std::string(Name()) + " and has no positive d'.",
                 "pc_at_guessing",
-                {{"pc", ShortestText(pc)}, {"guess", GuessingRateText(Alternatives(k))},
+                {{"pc", ShortestText(pc)}, {"guess", GuessingRateText(g)},
                  {"task", std::string(Name())}});
   // 1 − Pc is exact once Pc ≥ 1/2, which holds whenever it is the smaller.
   const double errorRate = 1.0 - pc;
@@ -105,16 +108,17 @@ double SymmetricTask::DPrime(double pc, KOption kOption, int maxSteps) const {
 double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) const {
   const std::int64_t k = CheckK(kOption);
   precise::CheckProbability("The error rate", errorRate);
-  const auto m = static_cast<double>(Alternatives(k));
-  // (m − 1)/m − R = ((m − 1) − m R)/m with one rounding in the fma.
-  const double excess = std::fma(-errorRate, m, m - 1.0) / m;
+  const Fraction g = GuessingFraction(kOption);
+  const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+  // (m − n)/m − R = ((m − n) − m R)/m with one rounding in the fma.
+  const double excess = std::fma(-errorRate, m, m - n) / m;
   if (!(excess > 0))
     throw Error(ErrorKind::OutOfRange, "The error rate " + ShortestText(errorRate) +
                       " is at or above 1 minus the guessing rate " +
-                      GuessingRateText(Alternatives(k)) + " of the task " +
+                      GuessingRateText(g) + " of the task " +
                       std::string(Name()) + " and has no positive d'.",
                 "error_rate_at_guessing",
-                {{"rate", ShortestText(errorRate)}, {"guess", GuessingRateText(Alternatives(k))},
+                {{"rate", ShortestText(errorRate)}, {"guess", GuessingRateText(g)},
                  {"task", std::string(Name())}});
   if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
   return Solve(excess, false, k, kMaxInverseSteps);

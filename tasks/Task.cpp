@@ -43,7 +43,12 @@ std::int64_t Task::CheckK(KOption k) const {
 }
 
 double Task::GuessingRate(KOption k) const {
-  return 1.0 / static_cast<double>(Alternatives(CheckK(k)));
+  const Fraction f = GuessingFraction(k);
+  return static_cast<double>(f.numerator) / static_cast<double>(f.denominator);
+}
+
+Task::Fraction Task::GuessingFraction(KOption k) const {
+  return {GuessingNumerator(), Alternatives(CheckK(k))};
 }
 
 double Task::Pc(double dprime, KOption k) const { return Evaluate(dprime, k).pc; }
@@ -65,6 +70,7 @@ std::span<const Task* const> AllTasks() {
       &MafcTask(),      &DuoTrioTask(), &TriangleTask(),
       &TetradTask(),    &AbxTask(),     &AbxIoTask(),
       &SameDifferentIoTask(), &MatchToSampleTask(),
+      &HexadTask(),
   };
   return all;
 }

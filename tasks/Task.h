@@ -60,8 +60,14 @@ class Task {
   virtual std::optional<KRange> KValues() const { return std::nullopt; }
   bool TakesK() const { return KValues().has_value(); }
 
-  // The Pc of an observer who guesses: 1/K, 1/2 or 1/3.
+  // The Pc of an observer who guesses: 1/K, 1/2, 1/3, 1/10 or 2/5.
   double GuessingRate(KOption k = std::nullopt) const;
+  // The same as a fraction of small integers, for the exact Pc − p_g.
+  struct Fraction {
+    std::int64_t numerator;
+    std::int64_t denominator;
+  };
+  Fraction GuessingFraction(KOption k = std::nullopt) const;
 
   virtual PcValue Evaluate(double dprime, KOption k = std::nullopt) const = 0;
   double Pc(double dprime, KOption k = std::nullopt) const;
@@ -81,8 +87,12 @@ class Task {
   std::int64_t CheckK(KOption k) const;
 
  protected:
-  // 1/p_g: the number of equally likely answers of a guess (K, 2 or 3).
+  // The number of equally likely answers of a guess (K, 2, 3, 10); p_g is
+  // GuessingNumerator()/Alternatives(k): the answers counted right among
+  // them, 1 but for a task that forgives some (two-out-of-five-forgiving: 4
+  // of 10, given as 2/5).
   virtual std::int64_t Alternatives(std::int64_t k) const = 0;
+  virtual std::int64_t GuessingNumerator() const { return 1; }
 };
 
 // The tasks as a choice by name (errors/Choice.h), in the order of the

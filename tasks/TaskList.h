@@ -13,5 +13,6 @@ const Task& AbxTask();
 const Task& AbxIoTask();
 const Task& SameDifferentIoTask();
 const Task& MatchToSampleTask();
+const Task& HexadTask();
 
 }  // namespace mafc::tasks

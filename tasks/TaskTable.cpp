@@ -352,9 +352,10 @@ double TaskTable::DPrime(double pc) const {
   if (!(pc > 0 && pc < 1)) return task_.DPrime(pc, k_);
   double d = kNaN;
   if (symmetric_) {
-    const double m = std::round(1.0 / guess_);
-    const double excess = std::fma(pc, m, -1.0) / m;
-    if (!(excess > 0)) return task_.DPrime(pc, k_);  // its sentence
+    const Task::Fraction g = task_.GuessingFraction(k_);
+    const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+    const double excess = std::fma(pc, m, -n) / m;
+    if (!(excess > 0) || pc == guess_) return task_.DPrime(pc, k_);  // its sentence
     const double errorRate = 1.0 - pc;
     d = pc >= 0.5 && errorRate < excess ? Solve(errorRate, true) : Solve(excess, false);
   } else {
@@ -367,8 +368,9 @@ double TaskTable::DPrimeFromErrorRate(double errorRate) const {
   if (!(errorRate > 0 && errorRate < 1)) return task_.DPrimeFromErrorRate(errorRate, k_);
   double d = kNaN;
   if (symmetric_) {
-    const double m = std::round(1.0 / guess_);
-    const double excess = std::fma(-errorRate, m, m - 1.0) / m;
+    const Task::Fraction g = task_.GuessingFraction(k_);
+    const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+    const double excess = std::fma(-errorRate, m, m - n) / m;
     if (!(excess > 0)) return task_.DPrimeFromErrorRate(errorRate, k_);
     d = errorRate < excess ? Solve(errorRate, true) : Solve(excess, false);
   } else {

@@ -38,16 +38,16 @@ def ld(x):
     return mp.nstr(x, 25, min_fixed=1, max_fixed=0) + "L"
 
 
-def forward_rows():
+def forward_rows(only=None):
     for name, (f, guess) in tf.TASKS.items():
-        if name == "match-to-sample":
+        if name == "match-to-sample" or (only and name not in only):
             continue
         mp.mp.dps = digits(name)
         for d in GRID:
             pc, err, slope = f(mp.mpf(d), None)
             yield name, 0, d, pc, err, slope
     mp.mp.dps = 20
-    for k, d in MATCH_TO_SAMPLE:
+    for k, d in MATCH_TO_SAMPLE if not only or "match-to-sample" in only else []:
         pc, err, slope = tf.match_to_sample(mp.mpf(d), k)
         print(f"match-to-sample K={k} d'={d}", file=sys.stderr)
         yield "match-to-sample", k, d, pc, err, slope
@@ -86,9 +86,9 @@ def solve(f, log_target, on_error_rate, p_g, coarse):
     return root
 
 
-def inverse_rows():
+def inverse_rows(only=None):
     for name, (f, p_g) in tf.TASKS.items():
-        if name == "match-to-sample":
+        if name == "match-to-sample" or (only and name not in only):
             continue
         # 1 - Pc down to 1e-300 by subtraction in the closed forms; the
         # integrals give it directly, so 20 digits tell the bracket's sign.
@@ -155,24 +155,44 @@ def pcmax_rows():
             yield name, h, f, d, -(zh + zf) / 2
 
 
+def write_table(path, header, rows, only):
+    """Writes the table, or with `only` replaces those tasks' rows in it and
+    keeps the others'."""
+    lines = header + rows
+    if only:
+        with open(path) as f:
+            kept = [line.rstrip("\n") for line in f if line.startswith("{")]
+        kept = [line for line in kept if line.split('"')[1] not in only]
+        lines = header + kept + rows
+    with open(path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
-    """./make_reference.py [forward|inverse|rates]: every table, or some."""
-    which = sys.argv[1:] or ["forward", "inverse", "rates"]
+    """./make_reference.py [forward|inverse|rates] [--only TASK,...]: every
+    table, or some; with --only, the rows of those tasks alone are written
+    again (in forward and inverse)."""
+    args = sys.argv[1:]
+    only = None
+    if "--only" in args:
+        i = args.index("--only")
+        only = set(args[i + 1].split(","))
+        del args[i:i + 2]
+    which = args or ["forward", "inverse", "rates"]
+    assert tf.sorted_split_is_tightest()
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
     if "forward" in which:
-        lines = ["// Written by make_reference.py; do not edit.",
-                 "// {task, K (0 without), d', Pc, 1 - Pc, dPc/dd'}"]
-        lines += [f'{{"{n}", {k}, {float(d)!r}, {ld(p)}, {ld(e)}, {ld(s)}}},'
-                  for n, k, d, p, e, s in forward_rows()]
-        with open(os.path.join(folder, "tasks_reference.inc"), "w") as f:
-            f.write("\n".join(lines) + "\n")
+        write_table(os.path.join(folder, "tasks_reference.inc"),
+                    ["// Written by make_reference.py; do not edit.",
+                     "// {task, K (0 without), d', Pc, 1 - Pc, dPc/dd'}"],
+                    [f'{{"{n}", {k}, {float(d)!r}, {ld(p)}, {ld(e)}, {ld(s)}}},'
+                     for n, k, d, p, e, s in forward_rows(only)], only)
     if "inverse" in which:
-        lines = ["// Written by make_reference.py; do not edit.",
-                 "// {task, from the error rate?, target, d'}"]
-        lines += [f'{{"{n}", {"true" if e else "false"}, {t!r}, {ld(d)}}},'
-                  for n, e, t, d in inverse_rows()]
-        with open(os.path.join(folder, "tasks_inverse.inc"), "w") as f:
-            f.write("\n".join(lines) + "\n")
+        write_table(os.path.join(folder, "tasks_inverse.inc"),
+                    ["// Written by make_reference.py; do not edit.",
+                     "// {task, from the error rate?, target, d'}"],
+                    [f'{{"{n}", {"true" if e else "false"}, {t!r}, {ld(d)}}},'
+                     for n, e, t, d in inverse_rows(only)], only)
     if "rates" in which:
         lines = ["// Written by make_reference.py; do not edit.",
                  "// {model, hit rate, false-alarm rate, d', criterion}"]

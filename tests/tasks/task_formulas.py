@@ -161,3 +161,61 @@ TASKS = {
     "same-different-io": (lambda d, k: same_different_io(d), 2),
     "match-to-sample": (match_to_sample, None),
 }
+
+
+def hexad(d):
+    """Three stimuli of class A (at 0) and three of B (at d), sorted into the
+    three lowest and the three highest: right when all A are below all B or
+    all above.  Integrated over the smallest of the upper group (the library
+    integrates over the largest of the lower one):
+
+        P(max A < min B) = Int 3 phi(y - d) Phi(d - y)^2 Phi(y)^3 dy   (y = min B)
+        P(max B < min A) = Int 3 phi(y) Phi(-y)^2 Phi(y - d)^3 dy      (y = min A)
+
+    1 - Pc from 1 - Phi(y)^3 = Phi(-y)(1 + Phi(y) + Phi(y)^2) in the first,
+    and the slope from y = z + d in the first (only Phi(z + d)^3 depends on
+    d then) and directly in the second."""
+    pts = sorted(set([-mp.inf, -12, -d / 2, 0, d / 2, d, d + 12, mp.inf]))
+    pts = _around(pts, d / 2, mp.mpf(1) / 2)
+    def upper(y):
+        return 3 * phi(y - d) * Phi(d - y) ** 2 * Phi(y) ** 3
+    def lower(y):
+        return 3 * phi(y) * Phi(-y) ** 2 * Phi(y - d) ** 3
+    def upper_err(y):
+        p = Phi(y)
+        return 3 * phi(y - d) * Phi(d - y) ** 2 * Phi(-y) * (1 + p + p * p)
+    low = _quad(lower, _around(pts, -d / 2, mp.mpf(1) / 2)) if d < 40 else mp.mpf(0)
+    err = _quad(upper_err, pts) - low
+    pc = _quad(upper, pts) + low
+    zpts = sorted(set([-mp.inf, -12, -d / 2, 0, 12, mp.inf]))
+    slope = _quad(lambda z: 9 * phi(z) * Phi(-z) ** 2 * Phi(z + d) ** 2 * phi(z + d),
+                  _around(zpts, -d / 2, mp.mpf(1) / 2))
+    if d < 40:
+        slope -= _quad(lambda y: 9 * phi(y) * Phi(-y) ** 2 * Phi(y - d) ** 2 * phi(y - d),
+                       _around(pts, d / 2, mp.mpf(1) / 2))
+    return pc, err, slope
+
+
+TASKS["hexad"] = (lambda d, k: hexad(d), 10)
+
+
+def sorted_split_is_tightest(trials=2000, seed=1):
+    """The hexad's grouping rule on one dimension: of the ten splits of six
+    points into two groups of three, the one with the smallest sum of the
+    groups' ranges (and the one with the smallest sum of squared deviations
+    from the groups' means) is the three lowest against the three highest."""
+    import itertools
+    import random
+    rng = random.Random(seed)
+    for _ in range(trials):
+        x = sorted(rng.gauss(0, 1) + (1.5 if i >= 3 else 0) for i in range(6))
+        splits = [(g, tuple(i for i in range(6) if i not in g))
+                  for g in itertools.combinations(range(6), 3) if 0 in g]
+        def ranges(split):
+            return sum(max(x[i] for i in g) - min(x[i] for i in g) for g in split)
+        def squares(split):
+            return sum(sum((x[i] - sum(x[j] for j in g) / 3) ** 2 for i in g) for g in split)
+        for spread in (ranges, squares):
+            if min(splits, key=spread) != ((0, 1, 2), (3, 4, 5)):
+                return False
+    return True

@@ -459,24 +459,48 @@ async function japanese(page) {
   assert.match(await page.$eval("#figure-box svg title", (t) => t.textContent), /d' に対する Pc/);
   // The numbers stay.
   sameNumber(await text(page, "est-dprime"), cliRow("estimate", "-k", "3", "41/60").dprime, "d' in Japanese");
-  // Bad input in Japanese, and the engine's sentences of failures no input
-  // here provokes (non-convergence, a lost task).
+  // Bad input in Japanese, and failures no input here provokes
+  // (non-convergence, a lost task), as the engine reports them.
   await badInput(page, "ja");
   const unprovoked = [
-    "Pc for K = 3 and d' = 2 could not be computed: the quadrature did not converge in 40 halvings of its step.",
-    "Pc for K = 3 and d' = 2 could not be computed: the search for the integrand's mode did not converge in 200 steps.",
-    "d' for K = 3 and a Pc of e^-0.5 did not converge in 100 Newton steps.",
-    "The inverse of the task triangle did not converge for the excess over guessing 1e-300.",
-    "The integral of match-to-sample over s did not converge (error estimate 0.001 against 0.5).",
-    "The likelihood-ratio upper bound did not converge in 200 iterations.",
-    "Pc 1.5 is not between 0 and 1.",
-    "The task triangle takes no K; got K = 3.",
-    "The task match-to-sample needs K (an integer from 2 to 100).",
-    "The calculation failed for an unknown reason.",
+    ["pc_not_computed", { k: "3", dprime: "2", cause: "quadrature_halvings", halvings: "40" },
+     "K = 3、d' = 2 の Pc を計算できませんでした：数値積分が刻み幅の 40 回の半減で収束しませんでした。"],
+    ["pc_not_computed", { k: "3", dprime: "2", cause: "mode_search_steps", steps: "200" }],
+    ["inverse_newton", { k: "3", of: "a Pc", log: "-0.5", steps: "100" }],
+    ["task_inverse", { task: "triangle", of: "the excess over guessing", value: "1e-300" }],
+    ["integral", { what: "match-to-sample over s", estimate: "0.001", value: "0.5" }],
+    ["lr_bound", { side: "upper", iterations: "200" }],
+    ["pc_outside", { pc: "1.5" }],
+    ["task_takes_no_k", { task: "triangle", text: "3" }],
+    ["task_needs_k", { task: "match-to-sample", min: "2", max: "100" }],
+    ["trials_unreachable", { max: "10000000", power: "0.8", task: "", k: "3", dprime: "0", alpha: "0.05" },
+     "K = 3、d' = 0、α = 0.05 では、10000000 以下のどの試行数でも検出力 0.8 に達しません。"],
+    ["trials_unsettled", { power: "0.8", upto: "100", smallest: "", task: "abx", k: "", dprime: "1", alpha: "0.05" },
+     "課題 abx、d' = 1、α = 0.05 の検出力は 100 試行まで目標 0.8 以上にとどまらないため、安定した試行数が定まりません。α からさらに離れた目標検出力か、より大きい d' なら定まります。"],
+    ["unknown", {}],
   ];
-  const said = await page.evaluate((sentences) => sentences.map((s) => saySentence(s, "ja")), unprovoked);
-  said.forEach((s, i) => assert.match(s, JAPANESE, unprovoked[i]));
+  for (const [reason, values, expected] of unprovoked) {
+    const s = await page.evaluate((answer) => sayError(answer, "ja"), { error: reason, reason, values });
+    assert.match(s, JAPANESE, reason);
+    if (expected) assert.equal(s, expected, reason);
+  }
   assert.deepEqual(await page.evaluate(() => unsaid), [], "sentences the page could not say in Japanese");
+  // Every reason the library can raise has its Japanese sentence, said from
+  // that reason's fields only.
+  const reasons = await page.evaluate(() => page.engine.UTF8ToString(page.engine._mafc_error_reasons()));
+  const listed = reasons.split("\n").filter((l) => l).map((l) => l.split("\t"));
+  assert.ok(listed.some(([name]) => name === "k_below"), "the engine lists its reasons");
+  const catalogue = await page.evaluate(() => MESSAGES);
+  for (const [reason, fieldText] of listed) {
+    const fields = new Set(fieldText.split(" ").filter((f) => f));
+    assert.ok(reason in catalogue, `no Japanese sentence for the reason ${reason}`);
+    for (const m of catalogue[reason].matchAll(/\{\??(\w+)[}|]|\[(\w+)\]|<(\w+)>/g)) {
+      const name = m[1] ?? m[2] ?? m[3];
+      assert.ok(fields.has(name), `${reason}: its Japanese sentence uses ${name}, which is none of its fields`);
+    }
+  }
+  const unlisted = Object.keys(catalogue).filter((r) => !listed.some(([name]) => name === r));
+  assert.deepEqual(unlisted, [], "Japanese sentences of no reason the library raises");
   await choose(page, "language", "en");
   assert.equal(await text(page, "counts-heading"), "From trial counts to d'");
 }

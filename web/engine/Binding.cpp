@@ -143,6 +143,19 @@ EMSCRIPTEN_KEEPALIVE const char* mafc_error_value(int i) {
   return errorFields[static_cast<std::size_t>(i)].value.c_str();
 }
 
+// Every reason a failure can carry, one a line: its name, a tab and its
+// field names (errors/Reasons.h), for the test that holds the page's
+// Japanese sentences against them.
+EMSCRIPTEN_KEEPALIVE const char* mafc_error_reasons() {
+  static const std::string list = [] {
+    std::string text;
+    for (const mafc::ReasonEntry& r : mafc::kReasons)
+      text += std::string(r.name) + "\t" + std::string(r.fields) + "\n";
+    return text;
+  }();
+  return list.c_str();
+}
+
 // Pc, 1 − Pc, ∂Pc/∂d'.
 EMSCRIPTEN_KEEPALIVE int mafc_pc(const char* task, const char* kText, const char* dprimeText) {
   return Run([&] {

@@ -65,7 +65,7 @@ int Run(Body body) {
     Failed(e);
   } catch (const std::exception& e) {
     // Nothing but mafc::Error is expected: the computation failed.
-    Failed(mafc::Error(mafc::ErrorKind::NoConvergence, e.what()));
+    Failed(mafc::Error(mafc::ErrorKind::NoConvergence, e.what(), "failed", {{"detail", e.what()}}));
   } catch (...) {
     Failed(mafc::Error(mafc::ErrorKind::NoConvergence,
                        "The calculation failed for an unknown reason.", "unknown"));

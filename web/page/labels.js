@@ -2,8 +2,8 @@
 // with data-label="key" shows LABELS[language][key] as its text; one with
 // data-label-aria="key" gets it as its aria-label.  The engine's sentences
 // about bad input are the library's own English ones, the same as the
-// command line and the Python module give; SENTENCES below says each of them
-// in Japanese.
+// command line and the Python module give; MESSAGES below says each of them
+// in Japanese from its reason and values.
 "use strict";
 
 const LABELS = {
@@ -189,12 +189,8 @@ const LABELS = {
   },
 };
 
-// The engine's sentences that carry no reason, in Japanese, each with the
-// engine's meaning (the others are said from MESSAGES above).  A
-// pattern matches a whole English sentence; in its Japanese, {n} is the n-th
-// captured text as it is (a number, a value as typed, a task's name), [n]
-// the captured name of a quantity in Japanese (NAMES) and <n> a captured
-// sentence of the engine's, itself said in Japanese.
+// The English names of quantities that the engine's failures carry in a
+// field (a `what`, a side), in Japanese.
 const NAMES = {
   "d' value": "d' の値",
   "Pc value": "Pc の値",
@@ -205,37 +201,65 @@ const NAMES = {
   "d'0": "d'0",
   Pd0: "Pd0",
   K: "K",
-  "The number of correct answers": "正答数",
-  "The number of trials": "試行数",
+  Pc: "Pc",
+  Pd: "Pd",
   "The confidence level": "信頼水準",
   "The significance level alpha": "有意水準 α",
   "The target power": "目標検出力",
-  Pc: "Pc",
   "The error rate": "誤答率",
+  "The hit rate": "ヒット率",
+  "The false-alarm rate": "誤警報率",
   "the error rate": "誤答率",
   "the excess over guessing": "当て推量を超える分",
   "an error rate": "誤答率",
   "a Pc": "Pc",
   lower: "下限",
   upper: "上限",
+  maximum: "最大値",
+  interval: "信頼区間",
   task: "課題",
   "rates model": "率のモデル",
   test: "検定",
   statistic: "p 値の統計量",
-  interval: "信頼区間",
   correction: "補正",
   "null scale": "帰無仮説の尺度",
   "replicated model": "モデル",
+  "power statistic": "検出力の統計量",
+  "2-AC statistic": "2-AC の統計量",
+  "difference test": "差の検定",
+  "pair test": "対の検定",
+  adjustment: "多重性の調整",
+  alternative: "対立仮説",
+  form: "d' の形",
+  model: "モデル",
+  parameter: "パラメータ",
+  "stimulus scale": "刺激の尺度",
+  unit: "単位",
+  format: "出力形式",
+  table: "表",
   "the number of correct answers": "正答数",
   "the number of trials": "試行数",
+  hits: "ヒット数",
+  "false alarms": "誤警報数",
+  "signal trials": "信号試行",
+  "noise trials": "雑音試行",
+  A: "A",
+  "not-A": "not-A",
+  same: "同一",
+  different: "相違",
 };
 
-// The engine's failures in Japanese by their reason (errors/Error.h), from
-// the failure's named values: {name} the value as it is, [name] the value, a
-// quantity's English name, in Japanese (NAMES).  A reason not here is said
-// by the sentence patterns below.
+// The engine's failures in Japanese by their reason (errors/Reasons.h lists
+// every reason with its fields, and the browser test holds this catalogue
+// against that list).  In a sentence, {name} is the field's value as it is,
+// [name] the field's value (an English name) in Japanese (NAMES), <name> the
+// field's value a reason, said here with the same fields, and {?name|...}
+// the text between | and } only when the field is not empty.
 const MESSAGES = {
+  unknown: "不明な理由で計算に失敗しました。",
+  failed: "計算に失敗しました：{detail}",
   unknown_name: "[what]「{name}」はありません。選べるのは {names} です。",
+  no_such_choice: "選択肢 {what} はありません。",
   empty: "[what]が空です。",
   not_a_number: "[what]「{text}」は数ではありません。",
   decimal_comma: "[what]「{text}」は数ではありません。小数点には「.」を使ってください。",
@@ -245,92 +269,181 @@ const MESSAGES = {
   count_not_whole: "[what]「{text}」は整数ではありません。",
   count_negative: "[what]「{text}」は負の数です。個数は 0 以上の整数です。",
   count_above: "[what]「{text}」は扱える最大の個数 2^53 = 9007199254740992 を超えています。",
+  counts_form: "正答数/試行数「{text}」は 73/100 のような 正答数/試行数 の形ではありません。",
+  k_list_empty: "K のリストが空です。2,4,8 のように 1 つ以上指定してください。",
   k_empty: "K の値が空です。",
   k_not_integer: "K の値「{text}」は整数ではありません。選択肢の数 K は 2 以上の整数でなければなりません。",
   k_text_below: "K の値「{text}」は 2 未満です。選択肢の数 K は 2 以上でなければなりません。",
   k_too_large: "K の値「{text}」は大きすぎます。K は 2147483647 以下でなければなりません。",
+  header_quote: "{source}：見出し行の引用符が閉じられていません。",
+  header_missing: "{source}：最初の行には {delimiter} 区切りの列がいくつかありますが、{names} のどれも名付けていません。表には列を名付ける見出し行が必要で、リストは 1 行に 1 つの {item} を持ちます。",
+  column_missing: "{source}：見出し行に {column} 列がありません。このコマンドは {names} を読みます。",
+  column_added: "{source}：見出し行にはすでに {column} 列がありますが、これはこのコマンドが追加する列です。名前を変えるか削除してください（前回の出力ではありませんか）。",
+  column_twice: "{source}：見出し行が {column} 列を {times} 回名付けています。どれを読むべきか不明です。",
   k_below: "K = {k} は 2 未満です。選択肢の数 K は 2 以上でなければなりません。",
   k_above: "K = {k} は扱える最大の選択肢の数 {max} を超えています。",
   k_outside_task: "課題 {task} の K は {min} から {max} までの整数でなければなりません（入力は {k}）。",
-  task_takes_no_k: "課題 {task} は K をとりません（K「{text}」が与えられました）。",
+  k_outside_engine: "K は 2 から 2147483647 までの整数でなければなりません（入力は {k}）。",
+  task_takes_no_k: "課題 {task} は K をとりません（K = {text} が与えられました）。",
+  task_needs_k: "課題 {task} には K（{min} から {max} までの整数）が必要です。",
+  dprime_nan: "d' は数でなければなりません（NaN が与えられました）。",
+  probability_outside: "[what] {value} は 0 より大きく 1 より小さくなければなりません。",
+  pc_at_guessing: "Pc {pc} は課題 {task} の当て推量の正答率 {guess} 以下なので、正の d' がありません。",
+  error_rate_at_guessing: "誤答率 {rate} は課題 {task} の 1 − 当て推量の正答率（{guess}）以上なので、正の d' がありません。",
+  rates_below_chance: "ヒット率 {hit} が誤警報率 {fa} より大きくないため、{task} モデルには正の d' がありません。",
+  rates_above_one: "ヒット率 {hit} と誤警報率 {fa} の和が 1 を超えています。独立観察の観察者が「相違」と答える割合は、偏りのない観察者を超えません。",
+  rates_criterion_beyond: "ヒット率 {hit} と誤警報率 {fa} では、基準が一方のクラスのすべての観察の外に出ます。",
+  rates_no_dprime: "ヒット率 {hit} と誤警報率 {fa} には 80 を超える {task} の d' が必要ですが、そこでは率がもう表せません。",
+  pc_not_computed: "K = {k}、d' = {dprime} の Pc を計算できませんでした：<cause>",
+  mode_search_steps: "被積分関数の最頻点の探索が {steps} ステップで収束しませんでした。",
+  quadrature_halvings: "数値積分が刻み幅の {halvings} 回の半減で収束しませんでした。",
+  inverse_newton: "K = {k}、[of] e^{log} に対する d' がニュートン法 {steps} ステップで収束しませんでした。",
+  task_inverse: "課題 {task} の逆関数が[of] {value} で収束しませんでした。",
+  integral: "{what} の積分が収束しませんでした（誤差の見積もり {estimate}、値 {value}）。",
+  normal_quantile: "e^{log} の正規分位点が収束しませんでした。",
+  rates_not_converged: "ヒット率 {hit}、誤警報率 {fa} に対する {what} が {steps} 回の反復で収束しませんでした。",
+  lr_bound: "尤度比による信頼区間の[side]が {iterations} 回の反復で収束しませんでした。",
+  profile_maximum: "プロファイル尤度の最大化が {iterations} 回の反復で収束しませんでした。",
+  profile_empty: "プロファイル尤度の区間の内側にパラメータの値が見つかりませんでした。",
+  profile_side_bound: "プロファイル尤度による[side]が {iterations} 回の反復で収束しませんでした。",
+  profile_bound: "プロファイル尤度による信頼限界が収束しませんでした。",
+  summed_iterations: "群の尤度の和の[what]が {iterations} 回の反復で収束しませんでした。",
+  summed_bracket: "群の尤度の和の[what]を挟む区間が見つかりませんでした。",
+  trials_below: "試行数が {trials} です。1 以上でなければなりません。",
+  trials_above: "試行数 {trials} は扱える最大の試行数 10^7 = {max} を超えています。",
+  correct_negative: "正答数が {correct} です。正答数は負になりません。",
+  correct_above_trials: "{trials} 試行中 {correct} 正答：正答数は試行数を超えられません。",
+  level_outside: "[what] {value} は 0 より大きく 1 より小さくなければなりません。",
+  pc_outside: "Pc {pc} は 0 と 1 の間にありません。",
+  proportion_outside: "[what] = {value} は 0 と 1 の間にありません。",
+  se_negative: "標準誤差 {value} は 0 未満です。",
+  se_infinite: "標準誤差 inf は有限ではありません。",
+  dprime_not_number: "d' が数ではありません。",
+  dprime_not_finite: "d' = {value} は有限ではありません。",
+  dprime_infinite: "d' = inf は有限の d' ではありません。",
+  dprime_below_zero: "d' = {value} は 0 未満です。課題 {task} の d' は 0 以上です。",
+  dprime0_nan: "d'0 が数ではありません。",
+  dprime0_below: "d'0 = {value} は 0 未満です。帰無仮説の d' は 0 以上です。",
+  dprime0_infinite: "d'0 = inf は有限の d' ではありません。",
+  dprime0_not_finite: "d'0 = {value} は有限の数ではありません。",
+  pd0_outside: "Pd0 = {value} は [0, 1) の外にあります。帰無仮説のもとでの識別者の割合は 0 以上 1 未満です。",
+  null_twice: "帰無仮説は d'0 か Pd0 のどちらか一方で指定してください。",
+  dprime0_pc_one: "d'0 = {value} では倍精度で Pc = 1 となり、どの正答数もこれに対して検定できません。",
+  two_sided_at_zero: "課題 {task} の d' は 0 より小さくならないため、両側検定には 0 より大きい帰無仮説が必要です。当て推量に対しては差の検定を使ってください。",
+  power_two_sided: "検出力と試行数は片側検定のものです。差の検定か類似性の検定を選んでください。",
+  power_dprime_not_positive: "d' = {dprime} は 0 より大きくありません。当て推量に対する検定で試行数を増やすと検出力が上がるのは、d' が正のときだけです。",
+  power_not_above_null: "d' = {dprime} は d'0 = {dprime0} より大きくありません。差の検定で試行数を増やすと検出力が上がるのは、d' が d'0 より大きいときだけです。",
+  power_not_below_null: "d' = {dprime} は d'0 = {dprime0} より小さくありません。類似性の検定で試行数を増やすと検出力が上がるのは、d' が d'0 より小さいときだけです。",
+  power_normal_bounds: "正規近似による試行数には 0.5 未満の α と 0.5 を超える目標検出力が必要です。α = {alpha}、目標 {power} はそうではありません。",
+  trials_unreachable: "{?task|課題 {task}、}{?k|K = {k}、}d' = {dprime}、α = {alpha} では、{max} 以下のどの試行数でも検出力 {power} に達しません。",
+  trials_unsettled: "{?task|課題 {task}、}{?k|K = {k}、}d' = {dprime}、α = {alpha} の検出力は {upto} 試行まで目標 {power} 以上にとどまらない{?smallest|（最初に達するのは {smallest} 試行）}ため、安定した試行数が定まりません。α からさらに離れた目標検出力か、より大きい d' なら定まります。",
+  groups_too_few: "比較には少なくとも 2 つの群が必要です（{groups} 群が与えられました）。",
+  control_outside: "対照は {groups} 群中の群 {control} ですが、そのような群はありません。",
+  groups_count_above: "群の試行数の合計が扱える最大の個数 2^53 = {max} を超えています。",
+  groups_trials_above: "群の試行数の合計 {trials} は扱える最大の試行数 10^7 = {max} を超えているため、合わせた正答数を分析できません。",
+  groups_two_sided_at_zero: "共通の d' が 0 より小さくならない群では、両側検定には 0 より大きい帰無仮説が必要です。当て推量に対しては差の検定を使ってください。",
+  tasks_pd0: "異なる課題の群を d'0 に対して検定しています。Pd0 = {value} は課題ごとに異なる d' です。",
+  tasks_score: "異なる課題の群は尤度比の符号付き平方根か Wald 統計量で検定します。スコア統計量は 1 つの課題の群のものです。",
+  no_assessors: "評価者が入力されていません。繰り返し検定には少なくとも 1 人の評価者の正答数と試行数が必要です。",
+  assessor_trials_above: "ある評価者の試行数 {trials} は、評価者 1 人あたりで扱える最大の試行数 {max} を超えています。",
+  assessors_total_above: "評価者の試行数の合計が、扱える最大の試行数 10^7 = {max} を超えています。",
+  replicated_fit: "ベータ二項分布のあてはめが収束しませんでした。ニュートン法は μ = {mu}、γ = {gamma} で止まりました。",
+  replicated_profile: "μ = {mu} でのプロファイル尤度が γ について収束しませんでした。",
+  pd_outside: "Pd = {value} は [0, 1] の外にあります。識別者の割合は 0 と 1 の間にあります。",
+  dprime_below_guessing: "d' = {dprime} では Pc が当て推量の正答率を下回り、当て推量を補正したモデルではそれは許されません。",
+  gamma_outside: "過分散 γ = {value} は 0 と 1 の間にありません。",
+  assessors_below: "評価者の数が {value} です。1 以上でなければなりません。",
+  replications_below: "繰り返しの数が {value} です。1 以上でなければなりません。",
+  replications_above: "繰り返しの数 {value} は、評価者 1 人あたりで扱える最大の試行数 {max} を超えています。",
+  design_total_above: "計画の試行数の合計が、扱える最大の試行数 10^7 = {max} を超えています。",
+  seed_negative: "乱数の種 {value} は負です。種は 0 以上の整数です。",
+  panels_below: "シミュレーションするパネルの数が {value} です。1 以上でなければなりません。",
+  assessors_search_test: "評価者の数を探せるのは、検出力が正確に求まる当て推量に対する差の検定だけです。ほかの検定では評価者の数を指定してください。",
+  assessors_dprime_not_positive: "d' = {dprime} は 0 より大きくありません。当て推量に対する検定で評価者を増やすと検出力が上がるのは、平均の Pc が当て推量の正答率を上回るときだけです。",
+  assessors_unreachable: "1 人あたり {replications} 回の繰り返しでは、{max} 人以下のどの評価者の数でも検出力 {power} に達しません。",
+  design_trials_below: "[what]の数が {trials} です。1 以上でなければなりません。",
+  design_trials_above: "[what]の数 {trials} は扱える最大の試行数 10^7 = {max} を超えています。",
+  design_count_negative: "[what]が {count} です。負にはなりません。",
+  design_count_above: "[of] {trials} 回中[what] {count}：[what]は[of]の数を超えられません。",
+  fisher_null: "Fisher の正確検定は d'0 = 0 のときだけです。d'0 = {value} には尤度検定が必要です。",
+  criterion_not_finite: "基準 c = {value} は有限の数ではありません。",
+  yes_no_trials_unreachable: "d' = {dprime}、c = {criterion}、α = {alpha} では、各種類 {max} 試行以下のどの試行数でも検出力 {power} に達しません。",
+  answers_negative: "回答 {what} の数が {count} です。負にはなりません。",
+  no_answers: "回答がありません。2-AC の計画には少なくとも 1 つの回答が必要です。",
+  tau_outside: "τ = {value} は 0 以上の有限の数ではありません。",
+  two_ac_power_trials: "試行数 {trials} は 1 から {max} の外にあります。検出力はその範囲の試行数の結果を数え上げます。",
+  pairs_count_negative: "[pairs]の組への「[answer]」という回答の数が {count} です。負にはなりません。",
+  pairs_none: "[pairs]の組がありません。計画には各種類少なくとも 1 組が必要です。",
+  pairs_above: "[pairs]の組の数 {trials} は扱える最大の試行数 10^7 = {max} を超えています。",
+  delta_bracket: "同一・相違の δ を挟む区間が見つかりませんでした。",
+  delta_iterations: "同一・相違の δ が {iterations} 回の反復で収束しませんでした。",
+  delta_outside: "δ = {value} は 0 以上の有限の数ではありません。",
+  ratings_rows_differ: "A の行には {signal} 個、not-A の行には {noise} 個のカテゴリーがあります。どちらの行もカテゴリーごとに 1 つの度数が必要です。",
+  ratings_categories_few: "評定の表には少なくとも 2 つのカテゴリーが必要です（この表は {categories}）。",
+  ratings_categories_many: "評定の表のカテゴリーは {max} 個までです（この表は {categories}）。",
+  ratings_count_negative: "[row] の行のカテゴリー {category} の度数が {count} です。負にはなりません。",
+  ratings_row_above: "[row] の行の評定数が扱える最大の数 10^7 = {max} を超えています。",
+  ratings_row_empty: "[row] の行に評定がありません。どちらの行にも少なくとも 1 つ必要です。",
+  ratings_one_category: "すべての評定が 1 つのカテゴリーにあります。d' について何か言うには、少なくとも 2 つのカテゴリーに評定が必要です。",
+  ratings_fit: "評定の等分散モデルのあてはめが収束しませんでした。",
+  lapse_outside: "ラプス率は [0, 1) になければなりません（{value} が与えられました）。",
+  lapse_max_outside: "ラプス率の上限は 0 と 1 の間（両端を除く）になければなりません（{value} が与えられました）。",
+  bootstrap_draws: "ブートストラップの回数は 0 から 1000000 まででなければなりません（{value} が与えられました）。",
+  bootstrap_stopped: "ブートストラップは {draws} 回で中止されました。",
+  seed_outside: "乱数の種は 0 から 2^63 - 1 までの整数でなければなりません（{value} が与えられました）。",
+  linear_beta: "線形の形では β は 1 に固定されるため、分けるべき β がありません。",
+  lapse_held_separate: "値に固定したラプス率は単位ごとに分けられません。推定してください。",
+  no_rows: "あてはめる行がありません。",
+  row_group: "行 {row}：群の番号に名前がありません。",
+  row_stimulus: "行 {row}：刺激は有限の数でなければなりません（{value} が与えられました）。",
+  row_stimulus_linear: "行 {row}：刺激は 0 より大きい有限の数でなければなりません（対数の刺激は対数の尺度で与えてください）（{value} が与えられました）。",
+  beta_one_level: "刺激の水準が 1 つでは傾き β を推定できません。2 つ以上の水準を与えるか、β を単位間で共有するか、β を 1 に固定する線形の形を使ってください。",
+  beta_one_level_unit: "刺激の水準が 1 つでは傾き β を推定できません（単位 {unit}）。2 つ以上の水準を与えるか、β を単位間で共有するか、β を 1 に固定する線形の形を使ってください。",
+  fit_other_rows: "これらはあてはめの行ではありません。",
+  fit_not_converged: "最尤法のあてはめが収束しませんでした：{why}。データがパラメータを決めていない可能性があります。β か λ を固定するか、水準を増やしてください。",
+  fit_no_unit: "あてはめにそのような単位はありません。",
+  criterion_dprime: "閾値の基準の d' は 0 より大きい有限の数でなければなりません（{value} が与えられました）。",
+  criterion_task: "閾値の基準の Pc には課題が必要です。",
+  criterion_pc: "{for} の閾値の基準の Pc は当て推量の正答率 {guess} と 1 の間（両端を除く）になければなりません（{value} が与えられました）。",
+  fits_not_nested: "より一般的なあてはめの尤度のほうが低い（差 {by}）ため、あてはめは入れ子になっていません。",
+  fits_other_rows: "比べるあてはめが同じ行のものではありません。",
+  fits_parameters: "一般的なあてはめは制限したあてはめより多くの自由なパラメータを持たなければなりません（{general} 対 {restricted}）。",
+  lapse_test_fits: "ラプスの検定には、{parameters} 個のラプスのパラメータがある場合とない場合の同じあてはめが必要です。",
+  lapse_test_held: "ラプス = 0 の検定にはラプス率の推定が必要です。",
 };
 
-const SENTENCES = [
-  [/^The task (.+) needs K \(an integer from (\d+) to (\d+)\)\.$/, "課題 {1} には K（{2} から {3} までの整数）が必要です。"],
-  [/^The task (.+) takes no K; got K = (-?\d+)\.$/, "課題 {1} は K をとりません（K = {2} が与えられました）。"],
-  [/^The number of trials is (-?\d+); it must be at least 1\.$/, "試行数が {1} です。1 以上でなければなりません。"],
-  [/^The number of trials (\d+) is above 10\^7 = (\d+), the largest number of trials handled\.$/, "試行数 {1} は扱える最大の試行数 10^7 = {2} を超えています。"],
-  [/^The number of correct answers is (-?\d+); it cannot be negative\.$/, "正答数が {1} です。正答数は負になりません。"],
-  [/^(\d+) correct answers out of (\d+) trials: the number correct cannot exceed the number of trials\.$/, "{2} 試行中 {1} 正答：正答数は試行数を超えられません。"],
-  [/^(.+?) (\S+) is not strictly between 0 and 1\.$/, "[1] {2} は 0 より大きく 1 より小さくなければなりません。"],
-  [/^Pc (\S+) is not between 0 and 1\.$/, "Pc {1} は 0 と 1 の間にありません。"],
-  [/^d' is not a number\.$/, "d' が数ではありません。"],
-  [/^d' must be a number; got NaN\.$/, "d' は数でなければなりません（NaN が与えられました）。"],
-  [/^d'0 is not a number\.$/, "d'0 が数ではありません。"],
-  [/^d'0 = (\S+) is below 0; the null hypothesis is a d' of at least 0\.$/, "d'0 = {1} は 0 未満です。帰無仮説の d' は 0 以上です。"],
-  [/^d'0 = inf is not a finite d'\.$/, "d'0 = inf は有限の d' ではありません。"],
-  [/^Pd0 = (\S+) is outside \[0, 1\); the proportion of discriminators under the null hypothesis is at least 0 and below 1\.$/, "Pd0 = {1} は [0, 1) の外にあります。帰無仮説のもとでの識別者の割合は 0 以上 1 未満です。"],
-  [/^d'0 = (\S+) gives Pc = 1 in double precision; no count can be tested against it\.$/, "d'0 = {1} では倍精度で Pc = 1 となり、どの正答数もこれに対して検定できません。"],
-  [/^d' = (\S+) is not above 0; the test against guessing gains power with more trials only when d' is positive\.$/, "d' = {1} は 0 より大きくありません。当て推量に対する検定で試行数を増やすと検出力が上がるのは、d' が正のときだけです。"],
-  [/^Power and sample size are for a one-sided test: choose the difference or the similarity test\.$/, "検出力と試行数は片側検定のものです。差の検定か類似性の検定を選んでください。"],
-  [/^A two-sided test needs a null above d' = 0 on the task (\S+), whose d' does not go below 0; against guessing, test for a difference\.$/, "課題 {1} の d' は 0 より小さくならないため、両側検定には 0 より大きい帰無仮説が必要です。当て推量に対しては差の検定を使ってください。"],
-  [/^d' = (\S+) is not above d'0 = (\S+); a difference test gains power with more trials only when d' is above d'0\.$/, "d' = {1} は d'0 = {2} より大きくありません。差の検定で試行数を増やすと検出力が上がるのは、d' が d'0 より大きいときだけです。"],
-  [/^d' = (\S+) is not below d'0 = (\S+); a similarity test gains power with more trials only when d' is below d'0\.$/, "d' = {1} は d'0 = {2} より小さくありません。類似性の検定で試行数を増やすと検出力が上がるのは、d' が d'0 より小さいときだけです。"],
-  [/^No number of trials up to (\d+) reaches power (\S+) for the task (\S+) with K = (\d+) and d' = (\S+) at alpha = (\S+)\.$/, "課題 {3}、K = {4}、d' = {5}、α = {6} では、{1} 以下のどの試行数でも検出力 {2} に達しません。"],
-  [/^No number of trials up to (\d+) reaches power (\S+) for the task (\S+) and d' = (\S+) at alpha = (\S+)\.$/, "課題 {3}、d' = {4}、α = {5} では、{1} 以下のどの試行数でも検出力 {2} に達しません。"],
-  [/^No number of trials up to (\d+) reaches power (\S+) for K = (\d+) and d' = (\S+) at alpha = (\S+)\.$/, "K = {3}、d' = {4}、α = {5} では、{1} 以下のどの試行数でも検出力 {2} に達しません。"],
-  [/^Pc (\S+) is at or below the guessing rate (\S+) of the task (.+) and has no positive d'\.$/, "Pc {1} は課題 {3} の当て推量の正答率 {2} 以下なので、正の d' がありません。"],
-  [/^The error rate (\S+) is at or above 1 minus the guessing rate (\S+) of the task (.+) and has no positive d'\.$/, "誤答率 {1} は課題 {3} の 1 − 当て推量の正答率（{2}）以上なので、正の d' がありません。"],
-  [/^Pc for K = (\d+) and d' = (\S+) could not be computed: (.+)$/, "K = {1}、d' = {2} の Pc を計算できませんでした：<3>"],
-  [/^the search for the integrand's mode did not converge in (\d+) steps\.$/, "被積分関数の最頻点の探索が {1} ステップで収束しませんでした。"],
-  [/^the quadrature did not converge in (\d+) halvings of its step\.$/, "数値積分が刻み幅の {1} 回の半減で収束しませんでした。"],
-  [/^d' for K = (\d+) and (an error rate|a Pc) of e\^(\S+) did not converge in (\d+) Newton steps\.$/, "K = {1}、[2] e^{3} に対する d' がニュートン法 {4} ステップで収束しませんでした。"],
-  [/^The inverse of the task (.+) did not converge for (the error rate|the excess over guessing) (\S+)\.$/, "課題 {1} の逆関数が[2] {3} で収束しませんでした。"],
-  [/^The integral of (.+) did not converge \(error estimate (\S+) against (\S+)\)\.$/, "{1} の積分が収束しませんでした（誤差の見積もり {2}、値 {3}）。"],
-  [/^The likelihood-ratio (lower|upper) bound did not converge in (\d+) iterations\.$/, "尤度比による信頼区間の[1]が {2} 回の反復で収束しませんでした。"],
-  [/^Counts '(.*)' are not of the form correct\/trials, such as 73\/100\.$/, "正答数/試行数「{1}」は 73/100 のような 正答数/試行数 の形ではありません。"],
-  [/^No assessors were given; the replicated analysis needs the counts of at least one assessor\.$/, "評価者が入力されていません。繰り返し検定には少なくとも 1 人の評価者の正答数と試行数が必要です。"],
-  [/^The number of trials (\d+) of one assessor is above (\d+), the largest number of trials per assessor handled\.$/, "ある評価者の試行数 {1} は、評価者 1 人あたりで扱える最大の試行数 {2} を超えています。"],
-  [/^The assessors' trials add up to more than 10\^7 = (\d+), the largest number of trials handled\.$/, "評価者の試行数の合計が、扱える最大の試行数 10^7 = {1} を超えています。"],
-  [/^The calculation failed for an unknown reason\.$/, "不明な理由で計算に失敗しました。"],
-];
-
-// The engine's sentence in the page's language.  A sentence that no pattern
-// says in Japanese (or whose quantity has no Japanese name) is shown as it
+// The engine's failure in the page's language.  A failure whose reason has
+// no sentence here, or whose quantity has no Japanese name, is shown as it
 // is and kept in `unsaid`, which the browser test expects to stay empty.
 const unsaid = [];
 
 // A failure of the engine ({error, reason, values}) in the page's language.
 function sayError(answer, language) {
   if (language === "en") return answer.error;
-  const japanese = MESSAGES[answer.reason];
-  if (japanese === undefined) return saySentence(answer.error, language);
-  let complete = true;
-  const said = japanese.replace(/\{(\w+)\}|\[(\w+)\]/g, (_, raw, name) => {
-    if (raw) return answer.values[raw] ?? "";
-    const value = NAMES[answer.values[name]];
-    if (value === undefined) complete = false;
-    return value;
-  });
-  if (complete) return said;
+  const said = sayReason(answer.reason, answer.values);
+  if (said !== undefined) return said;
   unsaid.push(answer.error);
   return answer.error;
 }
 
-function saySentence(sentence, language) {
-  if (language === "en") return sentence;
-  for (const [pattern, japanese] of SENTENCES) {
-    const m = pattern.exec(sentence);
-    if (!m) continue;
-    let complete = true;
-    const said = japanese.replace(/\{(\d)\}|\[(\d)\]|<(\d)>/g, (_, raw, name, inner) => {
-      if (raw) return m[raw];
-      if (inner) return saySentence(m[inner], language);
-      if (NAMES[m[name]] === undefined) complete = false;
-      return NAMES[m[name]];
-    });
-    if (complete) return said;
-  }
-  unsaid.push(sentence);
-  return sentence;
+// The sentence of `reason` from `values`, or undefined when it cannot be
+// said in Japanese.
+function sayReason(reason, values) {
+  const japanese = MESSAGES[reason];
+  if (japanese === undefined) return undefined;
+  let complete = true;
+  const shown = japanese.replace(/\{\?(\w+)\|([^{}]*(?:\{\w+\}[^{}]*)*)\}/g, (_, name, text) =>
+    (values[name] ?? "") === "" ? "" : text);
+  const said = shown.replace(/\{(\w+)\}|\[(\w+)\]|<(\w+)>/g, (_, raw, name, inner) => {
+    if (raw) return values[raw] ?? "";
+    if (inner) {
+      const cause = sayReason(values[inner], values);
+      if (cause === undefined) complete = false;
+      return cause;
+    }
+    const value = NAMES[values[name]];
+    if (value === undefined) complete = false;
+    return value;
+  });
+  return complete ? said : undefined;
 }

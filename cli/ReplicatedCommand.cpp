@@ -46,6 +46,7 @@ struct ReplicatedArguments {
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   int digits = 5;
+  int tableDigits = 5;  // those of a table written back (DelimitedDigits)
   TestArguments test;
 #ifdef MAFC_HAVE_PLOT
   FigureArguments figure;
@@ -192,10 +193,12 @@ std::optional<stats::AssessorCounts> CountsOf(AssessorText& a) {
 
 int WriteAssessors(AssessorsRead& read, std::vector<std::optional<stats::AssessorCounts>>& counts,
                    double level, const ReplicatedArguments& args, const Io& io) {
+  // A table written back gets DelimitedDigits.
+  const int digits = read.layout ? args.tableDigits : args.digits;
   const auto cells = [&](std::size_t i) {
     if (!counts[i]) return Row{};
     return RecordCells(kAssessorRecord, stats::ProportionOfAssessor(*counts[i], level), {},
-                       kAssessorEchoed, args.digits);
+                       kAssessorEchoed, digits);
   };
   int status = kExitOk;
   const auto report = [&](const AssessorText& a) {
@@ -466,6 +469,7 @@ RegisteredCommand AddReplicatedCommand(CLI::App& app) {
   command->footer(ReplicatedFooter());
   return {command, [command, args](const Io& io) {
             args->formatGiven = command->count("--format") > 0;
+            args->tableDigits = DelimitedDigits(*command, args->digits);
             return RunReplicated(*command, *args, io);
           }};
 }

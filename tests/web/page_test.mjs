@@ -37,9 +37,12 @@ function cliError(...args) {
   return run.stderr.trim().replace(/^mafc: /, "");
 }
 
-// A CSV row of `mafc estimate` or `mafc power` as {column: text}.
+// A CSV row of `mafc estimate` or `mafc power` as {column: text}, at the
+// page's default of 5 digits unless --digits is given (CSV's own default is
+// the shortest text that reads back).
 function cliRow(...args) {
-  const [header, row] = cli(...args, "--format", "csv").split("\n");
+  const digits = args.includes("--digits") ? [] : ["--digits", "5"];
+  const [header, row] = cli(...args, ...digits, "--format", "csv").split("\n");
   const names = header.split(",");
   const cells = row.split(",");
   return Object.fromEntries(names.map((n, i) => [n, cells[i]]));

@@ -95,6 +95,10 @@ const LABELS = {
     chance: "chance",
     estimateLabel: "estimate",
     figureTitle: "Pc against d', K = {k}",
+    panelTitle: "Assessors and the fitted mean",
+    axisAssessor: "Assessor",
+    panelPoints: "assessor's Pc, {level} % exact interval",
+    panelMean: "fitted mean Pc and its {level} % interval",
     footer:
       "The engine is mafc's precise engine (double precision, about 14 correct digits), compiled to WebAssembly.",
   },
@@ -185,6 +189,10 @@ const LABELS = {
     chance: "偶然水準",
     estimateLabel: "推定値",
     figureTitle: "d' に対する Pc、K = {k}",
+    panelTitle: "評価者ごとの正答率と当てはめた平均",
+    axisAssessor: "評価者",
+    panelPoints: "評価者の Pc と {level} % 正確信頼区間",
+    panelMean: "当てはめた平均 Pc とその {level} % 信頼区間",
     footer: "計算は mafc の精密エンジン（倍精度、有効数字約 14 桁）を WebAssembly にしたものです。",
   },
 };

@@ -189,7 +189,6 @@ def test_python_records_and_arrays_are_the_descriptions():
                    test_lapse=True, test_separate=["alpha"], by="task")
     comparison = mafc.compare([25, 20], 40, task="triangle", statistic="score")
     ratings = mafc.ratings([3, 7, 10, 18], [9, 6, 4, 1])
-    composites = {"Comparison": comparison, "Ratings": ratings, "RatingsFit": ratings.unequal}
     arrays = {"Estimate": mafc.estimate([3, 4], 10, 3, statistic="score"),
               "Power": mafc.power(2, [1.0, 2.0], 20),
               "SampleSize": mafc.trials_for_power(2, [1.0, 2.0], 0.8),
@@ -220,12 +219,20 @@ def test_python_records_and_arrays_are_the_descriptions():
             [{"int": int, "float": float}[f[1]] for f in fields], name
         for field in fields:
             assert field[0] in record.__doc__ and field[2].split()[0] in record.__doc__
-        for part, of, many, _ in parts:
-            held = getattr(composites[name], part)
-            if many:
+        whole = {"Comparison": comparison, "Fit": fit, "Ratings": ratings,
+                 "RatingsFit": ratings.unequal}
+        assert not parts or name in whole, name
+        for part, of, many, text, kind in parts:
+            held = getattr(whole[name], part)
+            assert part in record.__doc__ and text.split()[0] in record.__doc__
+            if not of:
+                assert isinstance(held, list) and kind.startswith("list["), (name, part)
+            elif many:
                 assert held.dtype.names == getattr(mafc, of)._fields
             else:
                 assert isinstance(held, getattr(mafc, of))
+        if name == "Fit":
+            assert isinstance(fit, record)
         if name == "Replicated":
             # One panel, one fit: no array call makes several.
             assert isinstance(mafc.replicated([3, 1, 4], 4, task="triangle"), record)
@@ -250,7 +257,8 @@ def test_type_stubs_are_the_descriptions():
         body = [(s.target.id, ast.unparse(s.annotation)) for s in classes[name].body
                 if isinstance(s, ast.AnnAssign)]
         assert body == [(f[0], f[1]) for f in fields] + \
-            [(p[0], "RecordArray" if p[2] else p[1]) for p in PARTS[name]], name
+            [(p[0], p[4] if not p[1] else "RecordArray" if p[2] else p[1])
+             for p in PARTS[name]], name
 
 
 def test_web_fields_are_the_descriptions():

@@ -112,7 +112,7 @@ double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) con
   const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
   // (m − n)/m − R = ((m − n) − m R)/m with one rounding in the fma.
   const double excess = std::fma(-errorRate, m, m - n) / m;
-  if (!(excess > 0))
+  if (!(excess > 0) || errorRate == 1.0 - GuessingRate(kOption))
     throw Error(ErrorKind::OutOfRange, "The error rate " + ShortestText(errorRate) +
                       " is at or above 1 minus the guessing rate " +
                       GuessingRateText(g) + " of the task " +

@@ -70,7 +70,7 @@ std::span<const Task* const> AllTasks() {
       &MafcTask(),      &DuoTrioTask(), &TriangleTask(),
       &TetradTask(),    &AbxTask(),     &AbxIoTask(),
       &SameDifferentIoTask(), &MatchToSampleTask(),
-      &HexadTask(),
+      &HexadTask(),     &TwoOutOfFiveTask(), &TwoOutOfFiveForgivingTask(),
   };
   return all;
 }

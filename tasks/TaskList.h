@@ -14,5 +14,7 @@ const Task& AbxIoTask();
 const Task& SameDifferentIoTask();
 const Task& MatchToSampleTask();
 const Task& HexadTask();
+const Task& TwoOutOfFiveTask();
+const Task& TwoOutOfFiveForgivingTask();
 
 }  // namespace mafc::tasks

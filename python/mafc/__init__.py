@@ -93,7 +93,8 @@ class Task:
 
     Made by mafc.task(name) with a name of mafc.tasks(): "mafc" (K
     alternatives), "duo-trio", "triangle", "tetrad", "abx", "abx-io",
-    "same-different-io", "match-to-sample" (K comparisons), "hexad".  Its functions
+    "same-different-io", "match-to-sample" (K comparisons), "hexad",
+    "two-out-of-five", "two-out-of-five-forgiving".  Its functions
     are those of ``mafc pc --task NAME`` and ``mafc dprime --task NAME``,
     with the same numbers: they broadcast like NumPy ufuncs over d' (or Pc)
     and k, give a float for scalars, give NaN for NaN, and with

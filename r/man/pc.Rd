@@ -25,7 +25,8 @@ pc_slope(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
   \item{task}{character: the task, recycled like the numbers:
     \code{"mafc"} (K-alternative forced choice), \code{"duo-trio"},
     \code{"triangle"}, \code{"tetrad"}, \code{"abx"}, \code{"abx-io"},
-    \code{"same-different-io"}, \code{"match-to-sample"} or \code{"hexad"}.  Every task but
+    \code{"same-different-io"}, \code{"match-to-sample"}, \code{"hexad"},
+    \code{"two-out-of-five"} or \code{"two-out-of-five-forgiving"}.  Every task but
     \code{"mafc"} has a Pc symmetric in d' and its inverse gives the d' of at
     least 0.}
   \item{errors}{\code{"raise"} (the default) to stop at the first invalid

@@ -71,9 +71,9 @@
 // integrated over ±12 about those points, scaled by their value at the
 // centre so that nothing underflows out to d' = 200.
 //
-// A value takes 15 to 55 ms below d' = 18 (the box grows with d'), about
-// 13 ms above: over the 10 ms of the other tasks' integrals, so arrays use
-// the tables (tasks/TaskTable.h).
+// A value takes 13 ms at d' = 1 to 47 ms just below 18 (the box grows with
+// d'), 8 to 18 ms above (bench/tasks_bench): over the 10 ms of the other
+// tasks' integrals, so arrays use the tables (tasks/TaskTable.h).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,8 +118,8 @@ constexpr std::array<double, 8> kForgivingSeries = {
     3.788941146728426e-08,  -8.172388621974399e-10,
 };
 constexpr double kNegligible = 1e-15;
-constexpr double kMW = 0.75;
-constexpr double kHW = 1.0;
+constexpr double kPanelM = 1.0;  // the panels' widths in m and h
+constexpr double kPanelH = 1.0;
 
 // The integrands at one node (m, h) for the B class at mean mu, scaled by
 // e^shift: the five ways and their derivatives in mu.
@@ -243,7 +243,7 @@ std::vector<Panel> Graded(double hi, double w0) {
     const double next = std::min(hi, at + w);
     p.push_back({at, next});
     at = next;
-    if (at >= 2 * w0) w = std::min(kHW, 2 * w);
+    if (at >= 2 * w0) w = std::min(kPanelH, 2 * w);
   }
   return p;
 }
@@ -332,8 +332,8 @@ void Integrate(const std::vector<Panel>& ms, const std::vector<Panel>& hs, doubl
 Sums Full(double d) {
   Sums s;
   const std::vector<Panel> hs = Graded(d + 17, 1.0 / (2.0 + d));
-  Integrate(Uniform(-12, d + 12, kMW), hs, d, Signs::kPlus, 0.0, s);
-  Integrate(Uniform(-d - 12, 12, kMW), hs, d, Signs::kMinus, 0.0, s);
+  Integrate(Uniform(-12, d + 12, kPanelM), hs, d, Signs::kPlus, 0.0, s);
+  Integrate(Uniform(-d - 12, 12, kPanelM), hs, d, Signs::kMinus, 0.0, s);
   return s;
 }
 
@@ -398,7 +398,7 @@ class TwoOutOfFive final : public SymmetricTask {
     if (!forgiving_) {
       const double cm = -7 * d / 11, ch = 5 * d / 11;
       shift = -LogScale(cm, ch, -d, false);
-      Integrate(Uniform(cm - 12, cm + 12, kMW), Uniform(std::max(0.0, ch - 12), ch + 12, kHW), d, Signs::kMinus,
+      Integrate(Uniform(cm - 12, cm + 12, kPanelM), Uniform(std::max(0.0, ch - 12), ch + 12, kPanelH), d, Signs::kMinus,
                 shift, s, kXcd);
       Check(s);
       const double error = s.xcd[1], slope = s.dxcd[1];
@@ -407,8 +407,8 @@ class TwoOutOfFive final : public SymmetricTask {
     const double cm = 2 * d / 3;
     shift = -LogScale(cm, 0.0, d, true);
     const std::vector<Panel> hs = Graded(12.0, 1.0 / (2.0 + d));
-    Integrate(Uniform(cm - 12, cm + 12, kMW), hs, d, Signs::kPlus, shift, s, kXab);
-    Integrate(Uniform(-cm - 12, -cm + 12, kMW), hs, d, Signs::kMinus, shift, s, kXab);
+    Integrate(Uniform(cm - 12, cm + 12, kPanelM), hs, d, Signs::kPlus, shift, s, kXab);
+    Integrate(Uniform(-cm - 12, -cm + 12, kPanelM), hs, d, Signs::kMinus, shift, s, kXab);
     Check(s);
     const double error = s.xab[0] + s.xab[1], slope = -(s.dxab[0] - s.dxab[1]);
     return {std::log(0.6), std::log(error) - shift, std::log(slope) - shift};

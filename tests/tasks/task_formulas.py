@@ -230,6 +230,15 @@ TWO_OUT_OF_FIVE_WAYS = [  # (count, lower pair, middle, upper pair, right, forgi
     (3, "BB", "B", "AA", False, True)]
 
 
+def _graded(hi, w0):
+    pieces, at, w = [], mp.mpf(0), mp.mpf(w0)
+    while at < hi:
+        nxt = min(hi, at + w)
+        pieces.append((at, nxt))
+        at, w = nxt, min(1, 2 * w)
+    return pieces
+
+
 def two_out_of_five(d, nodes=10):
     """Two-out-of-five, plain and forgiving: five stimuli sorted, the middle
     one joins the nearer neighbour, and the pair left is the answer.  With
@@ -243,8 +252,11 @@ def two_out_of_five(d, nodes=10):
     the lower one at -d.  (The library integrates over the middle and the
     upper gap, with the lower pair in closed form.)  Composite
     Gauss-Legendre over a in [-d - 12, d + 12] and w in [0, d + 24], panels
-    of width 1.  The slope is the central difference at d +- 1e-8 on the
-    same nodes.  Returns {"two-out-of-five": (pc, err, slope),
+    of width 1 (in w from widths 1/(2 + d) doubling, for the steep fall of
+    the forgiving error from w = 0 at large d).  The slope is the central
+    difference at d +- 1e-8 on the same nodes, of the error rate where it
+    is the smaller (a difference of values near 1 would keep only the
+    working precision's digits).  Returns {"two-out-of-five": (pc, err, slope),
     "two-out-of-five-forgiving": (...)}."""
     xs, ws = _legendre(nodes)
     h = mp.mpf(10) ** -8
@@ -255,7 +267,7 @@ def two_out_of_five(d, nodes=10):
         for x, wx in zip(xs, ws):
             a = (a0 + a1) / 2 + (a1 - a0) / 2 * x
             wa = wx * (a1 - a0) / 2
-            for (g0, g1) in _pieces(mp.mpf(0), d + 24, 1):
+            for (g0, g1) in _graded(d + 24, 1 / (2 + d)):
                 for y, wy in zip(xs, ws):
                     w = (g0 + g1) / 2 + (g1 - g0) / 2 * y
                     weight = wa * wy * (g1 - g0) / 2
@@ -278,6 +290,9 @@ def two_out_of_five(d, nodes=10):
     for name, (r, e) in (("two-out-of-five", (0, 1)), ("two-out-of-five-forgiving", (2, 3))):
         pc = acc[0][r] + acc[1][r]
         err = acc[0][e] + acc[1][e]
-        slope = ((acc[2][r] + acc[3][r]) - (acc[4][r] + acc[5][r])) / (2 * h)
+        if err < pc:
+            slope = ((acc[4][e] + acc[5][e]) - (acc[2][e] + acc[3][e])) / (2 * h)
+        else:
+            slope = ((acc[2][r] + acc[3][r]) - (acc[4][r] + acc[5][r])) / (2 * h)
         out[name] = (pc, err, slope)
     return out

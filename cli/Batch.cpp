@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "cli/FileStreams.h"
 #include "input/Missing.h"
@@ -129,9 +130,36 @@ int ConvertList(const ConvertSettings& settings, unsigned jobs,
     result.passThrough = fromFile && row.raw.empty();
     result.converted = result.passThrough ? Converted{} : ConvertText(settings, kText, row.raw);
   };
+  // CSV and TSV rows: the task (when --task is given) and K lead, as in
+  // `mafc estimate`; a blank line of a file stays blank.
+  const OutputFormat format = settings.format.value_or(OutputFormat::Text);
+  std::optional<RowWriter> rows;
+  Row lead;
+  if (format != OutputFormat::Text) {
+    const ConversionOptions options = Options(settings);
+    Row header;
+    if (settings.task) {
+      header.emplace_back("task");
+      lead.emplace_back(settings.task->Name());
+    }
+    if (SettingsTask(settings).TakesK()) {
+      header.emplace_back("k");
+      lead.push_back(kText);
+    }
+    header.insert(header.end(), {InputColumn(options), ResultColumn(options), kErrorColumn});
+    rows.emplace(out, format, header);
+  }
   pipeline.write = [&](const Record& row, RowResult& result) {
     const Converted& c = result.converted;
-    out << c.result << '\n';
+    if (!rows) {
+      out << c.result << '\n';
+    } else if (result.passThrough) {
+      out << '\n';
+    } else {
+      Row cells = lead;
+      cells.insert(cells.end(), {row.raw, c.result, c.error});
+      rows->Write(std::move(cells));
+    }
     if (!c.Ok()) {
       status = kExitSomeFailed;
       progress.bar.Clear();
@@ -144,6 +172,7 @@ int ConvertList(const ConvertSettings& settings, unsigned jobs,
   pipeline.flush = [&] { out.flush(); };
   pipeline.progress = std::ref(progress);
   RunRowPipeline(pipeline, {.jobs = jobs});
+  if (rows) rows->Finish();
   progress.bar.Finish();
   return status;
 }
@@ -163,6 +192,15 @@ TableColumns Columns(const ConvertSettings& settings) {
 int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimiter,
                  const std::string& source, StreamProgress& progress,
                  std::ostream& out, std::ostream& err) {
+  if (settings.format == OutputFormat::Text) {
+    throw mafc::Error(mafc::ErrorKind::Usage, "A table from --input is written back as CSV or TSV; "
+                     "--format text is for values, given or listed one per line.");
+  }
+  const char written = settings.format == OutputFormat::Csv   ? ','
+                       : settings.format == OutputFormat::Tsv ? '\t'
+                                                              : delimiter;
+  ConvertSettings tableSettings = settings;
+  tableSettings.digits = settings.tableDigits;
   const TableColumns columns = Columns(settings);
   const TableLayout layout(lines, delimiter, source, columns);
   const auto valueColumn = layout.Find(columns.needed.front());
@@ -177,7 +215,7 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
   const std::string fixedK =
       kColumn ? std::string() : taskColumn ? settings.kText.value_or("") : CheckedK(settings);
 
-  WriteHeader(out, layout, columns, delimiter);
+  WriteHeader(out, layout, columns, written);
   RowTally tally;
   RowPipeline<Record, RowResult> pipeline;
   pipeline.read = [&](Record& row) { return ReadRecord(lines, delimiter, row); };
@@ -191,15 +229,15 @@ int ConvertTable(const ConvertSettings& settings, LineReader& lines, char delimi
     if (shape.error.empty()) {
       const std::string& kText = kColumn ? shape.Cell(kColumn) : fixedK;
       result.converted =
-          taskColumn ? ConvertTaskRow(settings, shape.Cell(taskColumn), kText,
+          taskColumn ? ConvertTaskRow(tableSettings, shape.Cell(taskColumn), kText,
                                       shape.Cell(valueColumn))
-                     : ConvertCells(settings, kText, shape.Cell(valueColumn));
+                     : ConvertCells(tableSettings, kText, shape.Cell(valueColumn));
     }
   };
   pipeline.write = [&](const Record& row, RowResult& result) {
     const RowShape shape(layout, row);
     const Converted& c = result.converted;
-    WriteRow(out, layout, shape, {c.result}, 1, c.error, delimiter);
+    WriteRow(out, layout, shape, {c.result}, 1, c.error, written);
     if (!shape.blank) tally.Count(row.line, c.error);
     return static_cast<bool>(out);
   };

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/Conversion.h"
+#include "cli/RowWriter.h"
 
 namespace MafcCli {
 
@@ -24,7 +25,10 @@ struct ConvertSettings {
   // --task; none: m-AFC, or the task column of a table.
   const mafc::tasks::Task* task = nullptr;
   std::optional<std::string> kText;  // -k; a table may bring its own k column
-  int digits = 5;
+  // --format; none: text for values and lists, a table's own dialect.
+  std::optional<OutputFormat> format;
+  int digits = 5;       // of values and lists
+  int tableDigits = 5;  // of a table written back
   unsigned jobs = 1;
   bool showProgress = false;  // true only when stderr is a terminal
   // --exact: the exact engine for every value.  Otherwise batches (--input)
@@ -33,8 +37,10 @@ struct ConvertSettings {
   bool tables = false;  // set here, from `exact` and the request's size
 };
 
-// Values given as arguments: one result per line.  A value that fails leaves
-// its line empty and its sentence goes to `err`.  Returns the exit status;
+// Values given as arguments: one result per line, or with --format csv|tsv
+// a header and a row each (the task when --task is given, k for a task with
+// K, the value, the result and the error).  A value that fails leaves its
+// line (or result cell) empty and its sentence goes to `err`.  Returns the exit status;
 // throws a Usage error when K is missing or invalid.
 int ConvertValues(const ConvertSettings& settings,
                   const std::vector<std::string>& values, std::ostream& out,

@@ -111,8 +111,9 @@ int ParseAndRun(int argc, const char* const* argv, const Io& io) {
     for (const RegisteredCommand& c : commands) {
       if (c.command->parsed()) command += " " + c.command->get_name();
     }
-    // The parser's message may quote an argument of any length.
-    io.err << "mafc: " << BoundedMessage(e.what()) << "\nRun '" << command
+    // The parser's message may quote an argument of any length; the bound
+    // leaves room for our own sentences, whose longest lists every task.
+    io.err << "mafc: " << BoundedMessage(e.what(), 600) << "\nRun '" << command
            << " --help' for usage.\n";
     return kExitUsage;
   }

@@ -5,6 +5,7 @@
 #include "cli/Batch.h"
 #include "cli/BatchInput.h"
 #include "cli/Choice.h"
+#include "cli/RowOptions.h"
 #include "cli/ExitStatus.h"
 
 namespace MafcCli {
@@ -39,7 +40,8 @@ void AddTaskListOption(CLI::App& command, std::vector<int>& tasks, const std::st
       ->delimiter(',');
 }
 
-void AddOutputOptions(CLI::App& command, ConversionArguments& args) {
+void AddOutputOptions(CLI::App& command, ConversionArguments& args, const char* formatHelp) {
+  AddChoiceOption(command, "--format", args.format, formatHelp, FormatChoice(), false);
   AddChoiceOption(command, "-m,--model", args.model,
                   "precise (default): double precision, any Pc in (0, 1); "
                   "window: the calculator window's model and search, bit for bit "
@@ -48,7 +50,7 @@ void AddOutputOptions(CLI::App& command, ConversionArguments& args) {
       // Shown as MODEL:{precise,window}, which the shell completion offers.
       ->type_name("MODEL");
   command.add_option("-d,--digits", args.digits,
-                     "Significant digits shown (1 to 17; up to 18 with --model window)")
+                     std::string(kDigitsHelp) + " (the window's model: 5; up to 18)")
       ->type_name("N")
       ->check(CLI::Range(1, 18).description(""))
       ->capture_default_str();
@@ -86,12 +88,18 @@ Model CheckedModel(const CLI::App& command, const ConversionArguments& args,
                      " needs --model window: the precise model computes in double "
                      "precision, whose numbers have 17 significant digits at most.");
   }
-  if (model == Model::Window && args.digits < 2) {
+  if (model == Model::Window && command.count("--digits") > 0 && args.digits < 2) {
     throw mafc::Error(mafc::ErrorKind::Usage, "--digits " + std::to_string(args.digits) +
                      " needs the precise model: the window shows 2 significant digits "
                      "at least. Leave out --model window.");
   }
   return model;
+}
+
+int ConversionDigits(const CLI::App& command, Model model, bool delimited, int digits) {
+  if (!delimited || command.count("--digits") > 0) return digits;
+  // The window's numbers are not doubles: its CSV keeps the text's default.
+  return model == Model::Window ? 5 : kShortestDigits;
 }
 
 int RunConversion(Direction direction, const CLI::App& command,
@@ -103,7 +111,11 @@ int RunConversion(Direction direction, const CLI::App& command,
   settings.task = GivenTask(command, args);
   settings.errorRate = args.errorRate;
   if (command.count("-k") > 0) settings.kText = args.k;
-  settings.digits = args.digits;
+  if (command.count("--format") > 0) settings.format = args.format;
+  settings.digits = ConversionDigits(command, settings.model,
+                                     settings.format.value_or(OutputFormat::Text) != OutputFormat::Text,
+                                     args.digits);
+  settings.tableDigits = ConversionDigits(command, settings.model, true, args.digits);
   settings.jobs = args.jobs;
   settings.exact = args.exact;
   settings.showProgress = io.stderrIsTerminal;

@@ -11,6 +11,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Conversion.h"
 #include "cli/ParallelFor.h"
+#include "cli/RowWriter.h"
 
 namespace CLI {
 class App;
@@ -27,7 +28,8 @@ struct ConversionArguments {
   unsigned jobs = DefaultJobs();
   std::string pcList;
   std::string dprimeList;
-  bool csv = false;
+  bool csv = false;  // table's --csv, the same as --format csv
+  OutputFormat format = OutputFormat::Text;
   Model model = Model::Precise;
   int task = 0;            // the index in mafc::tasks::AllTasks()
   bool errorRate = false;  // --error-rate of pc, --from-error-rate of dprime
@@ -43,8 +45,8 @@ void AddTaskListOption(CLI::App& command, std::vector<int>& tasks, const std::st
 // "" for the name of a task, else the task library's sentence for it.
 std::string TaskNameCheck(const std::string& name);
 
-// --model, --digits and --jobs.
-void AddOutputOptions(CLI::App& command, ConversionArguments& args);
+// --format (its help `formatHelp`), --model, --digits, --jobs and --exact.
+void AddOutputOptions(CLI::App& command, ConversionArguments& args, const char* formatHelp);
 
 // The task of --task; nullptr when it was not given (m-AFC, unless a table
 // brings a task column).
@@ -54,6 +56,10 @@ const mafc::tasks::Task* GivenTask(const CLI::App& command, const ConversionArgu
 // has: throws a Usage error.  `errorRateOption` names the error-rate flag.
 Model CheckedModel(const CLI::App& command, const ConversionArguments& args,
                    const char* errorRateOption);
+
+// The digits of --digits, or when it is not given those of the output:
+// kShortestDigits for CSV and TSV (`delimited`) of the precise model, else 5.
+int ConversionDigits(const CLI::App& command, Model model, bool delimited, int digits);
 
 // `mafc pc` or `mafc dprime` once parsed: values from the command line, or a
 // list or table from --input or standard input.

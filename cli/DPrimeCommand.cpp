@@ -26,7 +26,7 @@ RegisteredCommand AddDPrimeCommand(CLI::App& app) {
   command->add_flag("--from-error-rate", args->errorRate,
                     "The values are error rates 1 - Pc (a table's error_rate column), "
                     "for Pc too close to 1 to be written as such");
-  AddOutputOptions(*command, *args);
+  AddOutputOptions(*command, *args, kConversionFormatHelp);
   command->footer(kDPrimeFooter);
   return {command,
           [=](const Io& io) { return RunConversion(Direction::ToDPrime, *command, *args, io); }};

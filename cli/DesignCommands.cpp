@@ -36,12 +36,12 @@ namespace records = mafc::records;
 struct CountsDesign {
   std::vector<std::string> inputs;
   std::vector<std::string> added;
-  std::function<Row(const std::vector<std::int64_t>&)> compute;
+  std::function<Row(const std::vector<std::int64_t>&, int digits)> compute;
 };
 
 template <class R>
 CountsDesign DesignOf(const records::Description<R>& d, Shown shown,
-                      std::function<R(const std::vector<std::int64_t>&)> compute, int digits) {
+                      std::function<R(const std::vector<std::int64_t>&)> compute) {
   CountsDesign design;
   std::size_t inputs = 0;
   while (inputs < d.fields.size() && d.fields[inputs].role == records::Role::Input) {
@@ -49,7 +49,8 @@ CountsDesign DesignOf(const records::Description<R>& d, Shown shown,
     ++inputs;
   }
   design.added = RecordColumns(d, shown, inputs);
-  design.compute = [&d, shown, compute, inputs, digits](const std::vector<std::int64_t>& counts) {
+  design.compute = [&d, shown, compute, inputs](const std::vector<std::int64_t>& counts,
+                                                int digits) {
     return RecordCells(d, compute(counts), shown, inputs, digits);
   };
   return design;
@@ -60,13 +61,14 @@ struct RowResult {
   std::string error;
 };
 
-RowResult ComputeRow(const CountsDesign& design, const std::vector<std::string>& texts) {
+RowResult ComputeRow(const CountsDesign& design, const std::vector<std::string>& texts,
+                     int digits) {
   RowResult result;
   try {
     std::vector<std::int64_t> counts;
     for (std::size_t i = 0; i < texts.size(); ++i)
       counts.push_back(mafc::table::ReadCount(Trimmed(texts[i]), "the count " + design.inputs[i]));
-    result.cells = design.compute(counts);
+    result.cells = design.compute(counts, digits);
   } catch (const mafc::Error& e) {
     result.error = e.Kind() == mafc::ErrorKind::NoConvergence
                        ? "The statistics for these counts cannot be computed: " + e.Message() + "."
@@ -78,7 +80,7 @@ RowResult ComputeRow(const CountsDesign& design, const std::vector<std::string>&
 // Counts from the command line, as many designs as there are groups of
 // them: a header and a row each.
 int CountsFromArguments(const CountsDesign& design, const std::vector<std::string>& counts,
-                        OutputFormat format, const Io& io) {
+                        OutputFormat format, int digits, const Io& io) {
   const std::size_t n = design.inputs.size();
   if (counts.size() % n != 0) {
     std::string names;
@@ -95,7 +97,7 @@ int CountsFromArguments(const CountsDesign& design, const std::vector<std::strin
   for (std::size_t first = 0; first < counts.size(); first += n) {
     const std::vector<std::string> texts(counts.begin() + static_cast<std::ptrdiff_t>(first),
                                          counts.begin() + static_cast<std::ptrdiff_t>(first + n));
-    RowResult result = ComputeRow(design, texts);
+    RowResult result = ComputeRow(design, texts, digits);
     Row row;
     for (const std::string& t : texts) row.push_back(Echo(t));
     row.insert(row.end(), result.cells.begin(), result.cells.end());
@@ -116,7 +118,7 @@ int CountsFromArguments(const CountsDesign& design, const std::vector<std::strin
 // A table whose header names the design's count columns, written back with
 // its own columns and the results added.
 int CountsFromTable(const CountsDesign& design, const std::string& path,
-                    std::optional<OutputFormat> format, const Io& io) {
+                    std::optional<OutputFormat> format, int digits, const Io& io) {
   BatchInput input = OpenInput(path, io, "mafc: reading a table of counts from the terminal; "
                                          "end with Ctrl-D.\n");
   try {
@@ -152,7 +154,7 @@ int CountsFromTable(const CountsDesign& design, const std::string& path,
       if (!shape.blank && shape.error.empty()) {
         std::vector<std::string> texts;
         for (const std::string& name : design.inputs) texts.push_back(shape.Cell(layout.Find(name)));
-        result = ComputeRow(design, texts);
+        result = ComputeRow(design, texts, digits);
       }
       WriteRow(io.out, layout, shape, result.cells, design.added.size(), result.error, d);
       if (!shape.blank) tally.Count(record.line, result.error);
@@ -239,10 +241,11 @@ int RunCounts(const CLI::App& command, const CommonArguments& args, const Counts
       command.count("--format") > 0 ? std::optional<OutputFormat>(args.format) : std::nullopt;
   if (command.count("--input") > 0) {
     if (!args.counts.empty()) throw mafc::Error(mafc::ErrorKind::Usage, "Give counts or --input, not both.");
-    return CountsFromTable(design, args.input, format, io);
+    return CountsFromTable(design, args.input, format, DelimitedDigits(command, args.digits), io);
   }
   if (args.counts.empty()) throw mafc::Error(mafc::ErrorKind::Usage, "Give the counts, or a table with --input.");
-  return CountsFromArguments(design, args.counts, format.value_or(OutputFormat::Text), io);
+  return CountsFromArguments(design, args.counts, format.value_or(OutputFormat::Text), args.digits,
+                             io);
 }
 
 void NeedOptions(const CLI::App& command, std::initializer_list<const char*> flags,
@@ -312,8 +315,7 @@ int RunYesNo(const CLI::App& command, const YesNoArguments& args, const Io& io) 
       records::kYesNoRecord, shown,
       [options](const std::vector<std::int64_t>& n) {
         return stats::EstimateYesNo({n[0], n[1], n[2], n[3]}, options);
-      },
-      c.digits);
+      });
   return RunCounts(command, c, design, io);
 }
 
@@ -350,8 +352,7 @@ int RunSameDifferent(const CLI::App& command, const SameDifferentArguments& args
       records::kSameDifferentRecord, shown,
       [options](const std::vector<std::int64_t>& n) {
         return stats::EstimateSameDifferent({n[0], n[1], n[2], n[3]}, options);
-      },
-      c.digits);
+      });
   return RunCounts(command, c, design, io);
 }
 
@@ -392,8 +393,7 @@ int RunTwoAc(const CLI::App& command, const TwoAcArguments& args, const Io& io) 
       records::kTwoAcRecord, Shown{true, true},
       [options](const std::vector<std::int64_t>& n) {
         return stats::EstimateTwoAc({n[0], n[1], n[2]}, options);
-      },
-      c.digits);
+      });
   return RunCounts(command, c, design, io);
 }
 

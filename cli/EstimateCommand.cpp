@@ -240,6 +240,7 @@ int EstimateTable(const EstimateSettings& givenSettings, LineReader& lines, char
   // Rows that name their tasks get the task's columns (Pd and the test's
   // p-value), as --task gives them.
   EstimateSettings settings = givenSettings;
+  settings.digits = settings.tableDigits;
   if (HeaderNamesTask(lines, delimiter)) settings.testColumns = true;
   const TableColumns columns = EstimateTableColumns(settings);
   const TableLayout layout(lines, delimiter, source, columns);
@@ -335,6 +336,7 @@ int RunEstimate(const CLI::App& command, const EstimateArguments& args, const Io
   settings.options.correction = args.correction;
   if (command.count("--format") > 0) settings.format = args.format;
   settings.digits = args.digits;
+  settings.tableDigits = DelimitedDigits(command, args.digits);
   settings.jobs = args.jobs;
   settings.showProgress = io.stderrIsTerminal;
   const TaskTest taskTest = ReadTestOptions(command, args.test);

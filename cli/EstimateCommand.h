@@ -29,6 +29,7 @@ struct EstimateSettings {
   mafc::stats::EstimateOptions options;  // with the test of --test, --dprime0/--pd0
   std::optional<OutputFormat> format;  // default: text, or a table's own dialect
   int digits = 5;
+  int tableDigits = kShortestDigits;  // those of a table written back (DelimitedDigits)
   // Rows that set the aligned text's column widths; one for counts typed at
   // a terminal, so that each is answered as its line ends.
   std::size_t alignBlock = kAlignedBlock;

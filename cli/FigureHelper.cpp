@@ -9,8 +9,15 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <CLI/CLI.hpp>
+#include <charconv>
 #include <stdexcept>
 #include <string>
+
+#include "cli/ExitStatus.h"
+#include "errors/Error.h"
+#include "plot/Request.h"
+#include "table/InputText.h"
 
 extern char** environ;
 
@@ -123,6 +130,80 @@ HelperOutcome RunFigureHelper(const std::string& request) {
   }
   outcome.status = WEXITSTATUS(status);
   return outcome;
+}
+
+int DrawFigure(const mafc::plot::FigureSpec& spec, const std::string& path, const Io& io) {
+  // Drawn by mafc-plot, the one part of mafc that loads Qt; its statuses are
+  // mafc's own: 2 for a request that cannot be drawn, 3 for a file that
+  // cannot be written.
+  HelperOutcome drawn;
+  try {
+    drawn = RunFigureHelper(mafc::plot::EncodeRequest({spec, path}));
+  } catch (const std::runtime_error& e) {
+    io.err << "mafc: " << e.what() << '\n';
+    return kExitSomeFailed;
+  }
+  switch (drawn.status) {
+    case 0: return kExitOk;
+    case kExitUsage: throw mafc::Error(mafc::ErrorKind::Usage, drawn.sentence);
+    case kExitOutput:
+      io.err << "mafc: " << drawn.sentence << '\n';
+      return kExitOutput;
+    default:
+      io.err << "mafc: "
+             << (drawn.sentence.empty()
+                     ? "the figure program mafc-plot failed (exit status " +
+                           std::to_string(drawn.status) + "); no figure was written."
+                     : drawn.sentence)
+             << '\n';
+      return kExitSomeFailed;
+  }
+}
+
+void ReadFigureSize(const std::string& text, const std::string& option, int& width, int& height) {
+  const auto x = text.find_first_of("xX");
+  int w = 0;
+  int h = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (x != std::string::npos) {
+    const auto a = std::from_chars(begin, begin + x, w);
+    const auto b = std::from_chars(begin + x + 1, end, h);
+    if (x > 0 && a.ec == std::errc() && a.ptr == begin + x && b.ec == std::errc() && b.ptr == end &&
+        x + 1 < text.size()) {
+      width = w;
+      height = h;
+      return;
+    }
+  }
+  throw mafc::Error(mafc::ErrorKind::Usage, option + ": '" + mafc::table::Echo(text) +
+                   "' is not a size WIDTHxHEIGHT in pixels such as 800x600.");
+}
+
+void AddFigureOptions(CLI::App& command, FigureArguments& args, const std::string& what) {
+  command.add_option("--plot", args.path, "Also draw " + what + " into FILE: .svg, .pdf or .png")
+      ->type_name("FILE");
+  command.add_option("--plot-size", args.size, "The figure's width and height in pixels")
+      ->type_name("WxH")
+      ->capture_default_str();
+  command.add_option("--plot-title", args.title, "A title above the figure")->type_name("TEXT");
+}
+
+void CheckFigureArguments(const FigureArguments& args) {
+  if (args.path.empty()) return;
+  try {
+    mafc::plot::FormatForPath(args.path);
+    mafc::plot::CheckText(args.title, "The title");
+  } catch (const mafc::plot::FigureError& e) {
+    throw mafc::Error(mafc::ErrorKind::Usage, std::string("--plot: ") + e.what());
+  }
+  int w = 0, h = 0;
+  ReadFigureSize(args.size, "--plot-size", w, h);
+}
+
+void ApplyFigureArguments(const FigureArguments& args, mafc::plot::FigureSpec& spec) {
+  ReadFigureSize(args.size, "--plot-size", spec.width, spec.height);
+  spec.title = args.title;
 }
 
 }  // namespace MafcCli

@@ -26,6 +26,10 @@
 #include "table/InputText.h"
 #include "input/Missing.h"
 #include "table/Table.h"
+#ifdef MAFC_HAVE_PLOT
+#include "cli/FigureHelper.h"
+#include "plot/FitFigures.h"
+#endif
 
 namespace MafcCli {
 namespace {
@@ -75,6 +79,9 @@ struct FitArguments {
   FitTable table = FitTable::All;
   OutputFormat format = OutputFormat::Text;
   int digits = 6;
+#ifdef MAFC_HAVE_PLOT
+  FigureArguments figure;
+#endif
 };
 
 // Each table: the names the command writes itself, then a description's fields.
@@ -118,10 +125,22 @@ std::string FitFooter() {
       "            lr_separate_P (--test-separate P,...): shared against separate\n"
       "  fitted      the input rows, every column as read, then unit and\n" +
       FieldHelp(mafc::records::kFittedRowRecord) + "\n"
+#ifdef MAFC_HAVE_PLOT
+      "--plot draws Pc against the stimulus (a logarithmic axis for x, a linear one\n"
+      "for log10 x or ln x): each row's C/N with its exact (Clopper-Pearson)\n"
+      "interval at --level, the fitted curve of each unit, task and K, each task's\n"
+      "guessing rate dashed, the upper asymptote a lapse leaves dotted, and the\n"
+      "thresholds as triangles along the foot with their profile intervals.\n"
+      "\n"
+#endif
       "Examples:\n"
       "  mafc fit --input observer.csv --estimate-lapse --threshold-pc 0.75\n"
       "  mafc fit --input lab.csv --separate alpha,beta --estimate-lapse --test-lapse\n"
-      "  mafc fit --input lab.csv --by task --test-separate alpha,beta --table tests --format csv";
+      "  mafc fit --input lab.csv --by task --test-separate alpha,beta --table tests --format csv"
+#ifdef MAFC_HAVE_PLOT
+      "\n  mafc fit --input observer.csv --estimate-lapse --threshold-pc 0.75 --plot fit.png"
+#endif
+      ;
 }
 
 struct FitInput {
@@ -267,6 +286,9 @@ stats::PsychometricFit Fit(const FitInput& in, const stats::PsychometricOptions&
 int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
   const std::optional<std::string> kText = GivenK(command, args.k);
   stats::PsychometricOptions options = ReadFitOptions(args);
+#ifdef MAFC_HAVE_PLOT
+  CheckFigureArguments(args.figure);
+#endif
   const FitInput in = ReadFitInput(args, kText, io);
   ProgressBar bar(io.err, static_cast<std::size_t>(options.bootstrapDraws), "draws",
                   io.stderrIsTerminal);
@@ -277,6 +299,15 @@ int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
   const stats::PsychometricFit fit = Fit(in, options);
   bar.Finish();
   for (const std::string& note : fit.notes) io.err << "mafc: note: " << note << '\n';
+  int status = kExitOk;
+#ifdef MAFC_HAVE_PLOT
+  if (!args.figure.path.empty()) {
+    mafc::plot::FitFigure figure = mafc::plot::PsychometricFigure(fit, options, in.rows);
+    ApplyFigureArguments(args.figure, figure.spec);
+    for (const std::string& note : figure.notes) io.err << "mafc: note: " << note << '\n';
+    status = DrawFigure(figure.spec, args.figure.path, io);
+  }
+#endif
   const FitTable table = args.table;
   if (table == FitTable::All && args.format != OutputFormat::Text)
     throw mafc::Error(mafc::ErrorKind::Usage, "CSV and TSV hold one table: choose it with --table parameters, thresholds, "
@@ -305,7 +336,7 @@ int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
       mafc::table::WriteRow(io.out, layout, RowShape(layout, in.records[i]), cells,
                             columns.added.size() - 1, "", d);
     }
-    return kExitOk;
+    return status;
   }
 
   const auto write = [&](const Row& lead, const auto& description, const std::vector<Row>& rows) {
@@ -361,7 +392,7 @@ int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
       write(kTestLead, rec::kLikelihoodRatioRecord, rows);
     }
   }
-  return kExitOk;
+  return status;
 }
 
 }  // namespace
@@ -425,6 +456,11 @@ RegisteredCommand AddFitCommand(CLI::App& app) {
   AddChoiceOption(*command, "--table", args->table, "What is written", FitTableChoice());
   AddRowFormatOptions(command, args->format, args->digits);
   args->digits = 6;
+#ifdef MAFC_HAVE_PLOT
+  AddFigureOptions(*command, args->figure,
+                   "Pc against the stimulus: each row's C/N with its exact interval, the fitted "
+                   "curves, guessing rates and thresholds");
+#endif
   command->footer(FitFooter());
   return {command, [command, args](const Io& io) { return RunFit(*command, *args, io); }};
 }

@@ -26,6 +26,10 @@ inline constexpr const char* kMainFooter =
     "3 the output could not be written (a full disk, a closed stdout).\n"
     "Run 'mafc COMMAND --help' for the options of a command.";
 
+inline constexpr const char* kConversionFormatHelp =
+    "Output: text (one result per line; a table from --input keeps its own dialect), or csv "
+    "or tsv (a header, the value, the result and an error column; a table changes dialect)";
+
 inline constexpr const char* kPcFooter =
     "Without values, reads them one per line from --input FILE or standard\n"
     "input.  A CSV or TSV input whose first row names the columns k and dprime\n"
@@ -34,7 +38,9 @@ inline constexpr const char* kPcFooter =
     "that fails leaves its line (or pc cell) empty and says why on stderr (or\n"
     "in the error column); the others are still converted.  With --error-rate\n"
     "the result is 1 - Pc, computed directly so that it keeps its digits when\n"
-    "Pc is close to 1, in a column error_rate.\n"
+    "Pc is close to 1, in a column error_rate.  CSV and TSV (a table, or\n"
+    "--format csv|tsv) show the fewest digits that read back as the same\n"
+    "number unless --digits is given; text shows 5.\n"
     "\n"
     "Examples:\n"
     "  mafc pc -k 2 1                   0.76025\n"
@@ -43,7 +49,8 @@ inline constexpr const char* kPcFooter =
     "  mafc pc -k 4 -1 0 1 2            one Pc per line; negative d' work as is\n"
     "  mafc pc -k 2 -- -.5              but one starting with \"-.\" needs \"--\"\n"
     "  printf '0\\n1\\n2\\n' | mafc pc -k 10\n"
-    "  mafc pc --input data.csv         k,dprime rows -> k,dprime,pc,error";
+    "  mafc pc --input data.csv         k,dprime rows -> k,dprime,pc,error\n"
+    "  mafc pc -k 2 --format csv 0 1    k,dprime,pc,error rows";
 
 inline constexpr const char* kDPrimeFooter =
     "Without values, reads them one per line from --input FILE or standard\n"
@@ -51,7 +58,9 @@ inline constexpr const char* kDPrimeFooter =
     "converted row by row, each row with its own K (then -k is not given);\n"
     "every row is written back with the columns dprime and error added.  A\n"
     "value that fails leaves its line (or dprime cell) empty and says why on\n"
-    "stderr (or in the error column); the others are still converted.\n"
+    "stderr (or in the error column); the others are still converted.  CSV\n"
+    "and TSV (a table, or --format csv|tsv) show the fewest digits that read\n"
+    "back as the same number unless --digits is given; text shows 5.\n"
     "\n"
     "Any Pc strictly between 0 and 1 is converted.  A Pc too close to 1 to be\n"
     "written as a double is given as its error rate 1 - Pc with\n"
@@ -73,11 +82,12 @@ inline constexpr const char* kTableFooter =
     "start:stop:step, stepped in exact decimal arithmetic (0.5:0.99:0.01 gives\n"
     "0.5, 0.51, ..., 0.99).  With --model window, cells whose Pc the window's\n"
     "search cannot convert for that K are marked \"-\" in text and \"NA\" in\n"
-    "CSV.  Write a list that starts with \"-.\" with \"=\": --dprime=-.5:1:0.5.\n"
+    "CSV and TSV.  CSV and TSV show the fewest digits that read back as the\n"
+    "same number unless --digits is given; text shows 5.  Write a list that starts with \"-.\" with \"=\": --dprime=-.5:1:0.5.\n"
     "\n"
     "Examples:\n"
     "  mafc table -k 2,3,4,8,10,100,1000 --pc 0.5:0.99:0.01\n"
-    "  mafc table -k 2,4 --dprime 0:5:0.25 --csv > pc.csv\n"
+    "  mafc table -k 2,4 --dprime 0:5:0.25 --format csv > pc.csv\n"
     "  mafc table -k 2 --pc 0.6,0.7,0.75:0.95:0.05 --digits 8";
 
 }  // namespace MafcCli

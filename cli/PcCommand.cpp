@@ -26,7 +26,7 @@ RegisteredCommand AddPcCommand(CLI::App& app) {
   command->add_flag("--error-rate", args->errorRate,
                     "Print the error rate 1 - Pc (to full relative accuracy) instead of Pc; "
                     "a table gets an error_rate column");
-  AddOutputOptions(*command, *args);
+  AddOutputOptions(*command, *args, kConversionFormatHelp);
   command->footer(kPcFooter);
   return {command, [=](const Io& io) { return RunConversion(Direction::ToPc, *command, *args, io); }};
 }

@@ -120,26 +120,6 @@ std::vector<std::int64_t> ReadCurveKs(const std::string& list) {
   return ks;
 }
 
-// "800x600".
-void ReadSize(const std::string& text, int& width, int& height) {
-  const auto x = text.find_first_of("xX");
-  int w = 0;
-  int h = 0;
-  const char* begin = text.data();
-  const char* end = begin + text.size();
-  if (x != std::string::npos) {
-    const auto a = std::from_chars(begin, begin + x, w);
-    const auto b = std::from_chars(begin + x + 1, end, h);
-    if (x > 0 && a.ec == std::errc() && a.ptr == begin + x && b.ec == std::errc() && b.ptr == end &&
-        x + 1 < text.size()) {
-      width = w;
-      height = h;
-      return;
-    }
-  }
-  throw mafc::Error(mafc::ErrorKind::Usage, "--size: '" + Echo(text) + "' is not a size WIDTHxHEIGHT in pixels such as 800x600.");
-}
-
 // The rows of a counts table as estimates of `task`, read as they stream; a
 // row that cannot be estimated is named on `err` and counted in `failed`.  A
 // table without a k column takes the one K of -k (`ks`) for every row; a task
@@ -332,7 +312,7 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
   if (spec.pc.lo < 0 || spec.pc.hi > 1) {
     throw mafc::Error(mafc::ErrorKind::Usage, "--pc: the range '" + Echo(o.pc) + "' goes beyond 0 to 1.");
   }
-  ReadSize(o.size, spec.width, spec.height);
+  ReadFigureSize(o.size, "--size", spec.width, spec.height);
   spec.invert = o.invert;
   spec.grid = !o.noGrid;
   spec.title = o.title;
@@ -390,26 +370,8 @@ int RunPlot(const CLI::App& command, const Options& o, const Io& io) {
       throw mafc::Error(mafc::ErrorKind::Usage, source + " has no row that can be drawn, and -k gives no curve; nothing was written.");
     }
   }
-  // Drawn by mafc-plot, the one part of mafc that loads Qt; its statuses are
-  // mafc's own: 2 for a request that cannot be drawn, 3 for a file that
-  // cannot be written.
-  HelperOutcome drawn;
-  try {
-    drawn = RunFigureHelper(mafc::plot::EncodeRequest({spec, o.output}));
-  } catch (const std::runtime_error& e) {
-    io.err << "mafc: " << e.what() << '\n';
-    return kExitSomeFailed;
-  }
-  switch (drawn.status) {
-    case 0: return failed > 0 ? kExitSomeFailed : kExitOk;
-    case kExitUsage: throw mafc::Error(mafc::ErrorKind::Usage, drawn.sentence);
-    case kExitOutput:
-      io.err << "mafc: " << drawn.sentence << '\n';
-      return kExitOutput;
-    default:
-      io.err << "mafc: " << (drawn.sentence.empty() ? "the figure program mafc-plot failed (exit status " + std::to_string(drawn.status) + "); no figure was written." : drawn.sentence) << '\n';
-      return kExitSomeFailed;
-  }
+  const int status = DrawFigure(spec, o.output, io);
+  return status == kExitOk && failed > 0 ? kExitSomeFailed : status;
 }
 
 }  // namespace

@@ -21,6 +21,11 @@
 #include "table/InputText.h"
 #include "table/Table.h"
 
+#ifdef MAFC_HAVE_PLOT
+#include "cli/FigureHelper.h"
+#include "plot/FitFigures.h"
+#endif
+
 namespace MafcCli {
 namespace {
 
@@ -41,7 +46,11 @@ struct ReplicatedArguments {
   OutputFormat format = OutputFormat::Text;
   bool formatGiven = false;
   int digits = 5;
+  int tableDigits = 5;  // those of a table written back (DelimitedDigits)
   TestArguments test;
+#ifdef MAFC_HAVE_PLOT
+  FigureArguments figure;
+#endif
 };
 
 // One assessor as read: where it was ("assessor 3" in a list on the
@@ -82,11 +91,21 @@ std::string ReplicatedFooter() {
          "\n" +
          kTestHelp +
          "\n"
+#ifdef MAFC_HAVE_PLOT
+         "--plot draws each assessor's C/N with its exact (Clopper-Pearson) interval\n"
+         "at --level, the fitted mean Pc as a line with its profile-likelihood\n"
+         "interval as a band, and the task's guessing rate dashed.\n"
+         "\n"
+#endif
          "Examples:\n"
          "  mafc replicated --task triangle 4/4 1/4 2/4 3/4 0/4 1/4\n"
          "  mafc replicated --task triangle --model beta-binomial --input panel.csv\n"
          "  mafc replicated --task tetrad --test similarity --pd0 0.3 --input panel.csv\n"
-         "  mafc replicated --task duo-trio --assessors --input panel.csv --format csv";
+         "  mafc replicated --task duo-trio --assessors --input panel.csv --format csv"
+#ifdef MAFC_HAVE_PLOT
+         "\n  mafc replicated --task triangle --input panel.csv --plot panel.png"
+#endif
+         ;
 }
 
 struct AssessorsRead {
@@ -174,10 +193,12 @@ std::optional<stats::AssessorCounts> CountsOf(AssessorText& a) {
 
 int WriteAssessors(AssessorsRead& read, std::vector<std::optional<stats::AssessorCounts>>& counts,
                    double level, const ReplicatedArguments& args, const Io& io) {
+  // A table written back gets DelimitedDigits.
+  const int digits = read.layout ? args.tableDigits : args.digits;
   const auto cells = [&](std::size_t i) {
     if (!counts[i]) return Row{};
     return RecordCells(kAssessorRecord, stats::ProportionOfAssessor(*counts[i], level), {},
-                       kAssessorEchoed, args.digits);
+                       kAssessorEchoed, digits);
   };
   int status = kExitOk;
   const auto report = [&](const AssessorText& a) {
@@ -233,6 +254,13 @@ int RunReplicated(const CLI::App& command, const ReplicatedArguments& args, cons
   const TaskTest t = ReadTestOptions(command, args.test);
   const std::optional<std::int64_t> k = ReadTaskK(*t.task, GivenK(command, args.k));
   const double level = ReadOption(args.level, "confidence level", stats::CheckLevel);
+#ifdef MAFC_HAVE_PLOT
+  CheckFigureArguments(args.figure);
+  if (args.assessors && !args.figure.path.empty()) {
+    throw mafc::Error(mafc::ErrorKind::Usage, "--plot draws the fit, with each assessor's proportion in it; leave out "
+                     "--assessors.");
+  }
+#endif
   AssessorsRead read = ReadAssessors(command, args, io);
   if (read.assessors.empty()) {
     throw mafc::Error(mafc::ErrorKind::Usage, "No assessors were given; the replicated analysis needs the counts of at "
@@ -288,6 +316,16 @@ int RunReplicated(const CLI::App& command, const ReplicatedArguments& args, cons
   } else {
     WriteRows(io.out, args.format, header, {row});
   }
+#ifdef MAFC_HAVE_PLOT
+  if (!args.figure.path.empty()) {
+    mafc::plot::FitFigure figure = mafc::plot::ReplicatedFigure(
+        e, panel, {}, t.task->GuessingRate(k), level,
+        std::string(stats::ReplicatedModelChoice().NameOf(args.model)) +
+            (args.noOverdispersion ? ", \u03b3 = 0" : ""));
+    ApplyFigureArguments(args.figure, figure.spec);
+    return DrawFigure(figure.spec, args.figure.path, io);
+  }
+#endif
   return kExitOk;
 }
 
@@ -423,9 +461,15 @@ RegisteredCommand AddReplicatedCommand(CLI::App& app) {
                     "Write each assessor's own proportion and exact interval instead of the fit");
   AddRowFormatOptions(command, args->format, args->digits, FormatDefault::AsRead);
   AddTestOptions(command, args->test, false);
+#ifdef MAFC_HAVE_PLOT
+  AddFigureOptions(*command, args->figure,
+                   "each assessor's C/N with its exact interval, the fitted mean Pc with its "
+                   "interval as a band, and the guessing rate");
+#endif
   command->footer(ReplicatedFooter());
   return {command, [command, args](const Io& io) {
             args->formatGiven = command->count("--format") > 0;
+            args->tableDigits = DelimitedDigits(*command, args->digits);
             return RunReplicated(*command, *args, io);
           }};
 }

@@ -37,10 +37,23 @@ void AddRowFormatOptions(CLI::App* command, OutputFormat& format, int& digits,
                       ? "Output: text (aligned), csv or tsv"
                       : "Output: text (aligned), csv or tsv (default: text; a table keeps its own)",
                   FormatChoice(), formatDefault == FormatDefault::Text);
-  command->add_option("-d,--digits", digits, "Significant digits shown (1 to 17)")
+  command->add_option("-d,--digits", digits, kDigitsHelp)
       ->type_name("N")
       ->check(CLI::Range(1, 17).description(""))
       ->capture_default_str();
+  command->parse_complete_callback([command, &format, &digits] {
+    if (command->count("--format") > 0 && format != OutputFormat::Text) {
+      digits = DelimitedDigits(*command, digits);
+    }
+  });
 }
+
+int DelimitedDigits(const CLI::App& command, int digits) {
+  return command.count("--digits") > 0 ? digits : kShortestDigits;
+}
+
+const char* const kDigitsHelp =
+    "Significant digits shown (1 to 17); CSV and TSV get by default the fewest that read back "
+    "as the same number";
 
 }  // namespace MafcCli

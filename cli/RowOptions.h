@@ -39,8 +39,20 @@ void ReadIntervalOptions(const IntervalArguments& args, mafc::stats::EstimateOpt
 // table back in its own dialect, none.
 enum class FormatDefault { Text, AsRead };
 
-// --format text|csv|tsv and -d,--digits N (1 to 17).
+// --format text|csv|tsv and -d,--digits N (1 to 17).  Without --digits,
+// aligned text shows `digits` as given here (5 unless the command sets
+// another), and CSV and TSV, which programs read, the fewest digits that read
+// back as the same double (kShortestDigits): `digits` is set so once --format
+// csv or tsv is parsed, and DelimitedDigits gives it for a table written back
+// in its own dialect.
 void AddRowFormatOptions(CLI::App* command, OutputFormat& format, int& digits,
                          FormatDefault formatDefault = FormatDefault::Text);
+
+// The digits of CSV or TSV rows: those of --digits when it was given, else
+// kShortestDigits.
+int DelimitedDigits(const CLI::App& command, int digits);
+
+// The help of --digits.
+extern const char* const kDigitsHelp;
 
 }  // namespace MafcCli

@@ -140,7 +140,8 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
       },
       &progress);
 
-  Row header{settings.csv ? InputColumn(settings.direction) : (toPc ? "d'" : "Pc")};
+  const bool delimited = settings.format != OutputFormat::Text;
+  Row header{delimited ? InputColumn(settings.direction) : (toPc ? "d'" : "Pc")};
   for (const mafc::tasks::KOption& k : ks) {
     header.push_back(k ? "K=" + std::to_string(*k) : std::string(TableTask(settings).Name()));
   }
@@ -153,7 +154,7 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
       const Cell& cell = cells[r * columns + c];
       if (cell.outOfRange) {
         anyOutOfRange = true;
-        row.push_back(settings.csv ? kOutOfRangeCsv : kOutOfRangeText);
+        row.push_back(delimited ? kOutOfRangeCsv : kOutOfRangeText);
       } else if (!cell.error.empty()) {
         status = kExitSomeFailed;
         err << "mafc: " << cell.error << '\n';
@@ -165,8 +166,8 @@ int PrintTable(const TableSettings& settings, std::ostream& out,
     rows.push_back(std::move(row));
   }
 
-  if (settings.csv) {
-    WriteRows(out, OutputFormat::Csv, header, rows);
+  if (delimited) {
+    WriteRows(out, settings.format, header, rows);
     return status;
   }
   const mafc::tasks::Task& task = TableTask(settings);

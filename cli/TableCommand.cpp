@@ -24,8 +24,12 @@ int RunTable(const CLI::App& command, const ConversionArguments& args, const Io&
   if (task) settings.task = task;
   if (command.count("-k") > 0) settings.kList = args.k;
   settings.valueList = fromPc ? args.pcList : args.dprimeList;
-  settings.csv = args.csv;
-  settings.digits = args.digits;
+  if (args.csv && command.count("--format") > 0 && args.format != OutputFormat::Csv) {
+    throw mafc::Error(mafc::ErrorKind::Usage, "--csv is --format csv; give one of them.");
+  }
+  settings.format = args.csv ? OutputFormat::Csv : args.format;
+  settings.digits = ConversionDigits(command, settings.model,
+                                     settings.format != OutputFormat::Text, args.digits);
   settings.jobs = args.jobs;
   settings.showProgress = io.stderrIsTerminal;
   return PrintTable(settings, io.out, io.err);
@@ -48,8 +52,8 @@ RegisteredCommand AddTableCommand(CLI::App& app) {
                      ->type_name("LIST");
   pc->excludes(dprime);
   AddTaskOption(*command, args->task, "one column for a task without K");
-  command->add_flag("--csv", args->csv, "Write CSV instead of aligned text");
-  AddOutputOptions(*command, *args);
+  command->add_flag("--csv", args->csv, "The same as --format csv");
+  AddOutputOptions(*command, *args, "Output: text (aligned, default), csv or tsv");
   command->footer(kTableFooter);
   return {command, [=](const Io& io) { return RunTable(*command, *args, io); }};
 }

@@ -7,11 +7,27 @@
 
 namespace mafc::convert {
 
+namespace {
+
+// The significant digits of the shortest decimal that reads back as `value`
+// (finite, not zero): the digits of its shortest scientific form.
+int ShortestDigits(double value) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  int digits = 0;
+  for (const char* c = buffer; c != result.ptr && *c != 'e'; ++c) digits += *c >= '0' && *c <= '9';
+  return digits;
+}
+
+}  // namespace
+
 std::string FormatDouble(double value, int digits) {
   if (std::isnan(value)) return "NAN";
   if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   if (value == 0) return "0";
-  digits = std::clamp(digits, 1, 17);
+  // Correctly rounded to that many digits, the shortest form's digits again.
+  digits = digits == kShortestDigits ? ShortestDigits(value) : std::clamp(digits, 1, 17);
   // d.ddd…e±X, correctly rounded (ties to even) from the binary value.
   char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),

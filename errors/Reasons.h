@@ -61,6 +61,7 @@ inline constexpr ReasonEntry kReasons[] = {
     {"probability_outside", "what value"},
     {"pc_at_guessing", "pc guess task"},
     {"error_rate_at_guessing", "rate guess task"},
+    {"excess_outside", "value guess task"},
     {"rates_below_chance", "hit fa task"},
     {"rates_above_one", "hit fa"},
     {"rates_criterion_beyond", "hit fa"},

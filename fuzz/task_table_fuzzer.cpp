@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   static const char* const kCommands[] = {"pc", "dprime", "estimate", "compare"};
   static const char* const kTasks[] = {nullptr, "mafc",   "triangle", "duo-trio",
-                                       "tetrad", "abx-io", "same-different-io", nullptr};
+                                       "tetrad", "abx-io", "same-different-io", "double-mafc"};
   static const char* const kFormats[] = {nullptr, "csv", "tsv", "text"};
   const std::string command = kCommands[settings & 3];
   std::vector<std::string> args{command, "--input", "-"};

@@ -144,6 +144,101 @@ Ticks NiceTicks(Range range, int target) {
   return ticks;
 }
 
+namespace {
+
+// "10⁻⁶", "2×10⁶": a power-of-ten multiple in superscripts.
+std::string PowerLabel(int mantissa, int exponent) {
+  static const char* const kDigits[] = {"\u2070", "\u00b9", "\u00b2", "\u00b3", "\u2074",
+                                        "\u2075", "\u2076", "\u2077", "\u2078", "\u2079"};
+  std::string power;
+  for (const char c : std::to_string(std::abs(exponent))) power += kDigits[c - '0'];
+  if (exponent < 0) power = "\u207b" + power;
+  return (mantissa == 1 ? std::string() : std::to_string(mantissa) + "\u00d7") + "10" + power;
+}
+
+std::string StimulusLabel(int mantissa, int exponent) {
+  // Plain decimals from 0.001 to 99999, powers beyond.
+  if (exponent >= -3 && exponent <= 4) {
+    return TickLabel(mantissa * std::pow(10.0, exponent), std::max(0, -exponent));
+  }
+  return PowerLabel(mantissa, exponent);
+}
+
+}  // namespace
+
+Ticks LogTicks(Range range, int target) {
+  Ticks ticks;
+  if (!(range.lo > 0) || !(range.hi > range.lo) || !std::isfinite(range.hi)) return ticks;
+  const double lo = std::log10(range.lo);
+  const double hi = std::log10(range.hi);
+  const double eps = 1e-9;
+  const int first = static_cast<int>(std::ceil(lo - eps));
+  const int last = static_cast<int>(std::floor(hi + eps));
+  const int decades = last - first + 1;
+  const auto add = [&](int mantissa, int exponent) {
+    const double at = std::log10(static_cast<double>(mantissa)) + exponent;
+    if (at < lo - eps || at > hi + eps) return;
+    ticks.values.push_back(at);
+    ticks.labels.push_back(StimulusLabel(mantissa, exponent));
+  };
+  if (decades >= 3) {
+    // Every n-th power, on multiples of n, so that 1 stays among them.
+    const int every = std::max(1, (decades + target - 1) / target);
+    const int start = static_cast<int>(std::ceil(static_cast<double>(first) / every)) * every;
+    for (int e = start; e <= last; e += every) add(1, e);
+    return ticks;
+  }
+  for (const std::vector<int>& mantissas :
+       {std::vector<int>{1, 2, 5}, std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}}) {
+    ticks.values.clear();
+    ticks.labels.clear();
+    for (int e = first - 1; e <= last; ++e) {
+      for (const int m : mantissas) add(m, e);
+    }
+    if (ticks.values.size() >= 3) return ticks;
+  }
+  // Narrower than a step of 1 to 2: the ends, with the digits they need.
+  ticks.values = {lo, hi};
+  ticks.labels.clear();
+  for (const double v : {range.lo, range.hi}) {
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), v,
+                                         std::chars_format::general, 4);
+    ticks.labels.emplace_back(buffer.data(), ec == std::errc() ? end : buffer.data());
+  }
+  return ticks;
+}
+
+Ticks CategoryTicks(const std::vector<std::string>& labels, std::size_t room) {
+  Ticks ticks;
+  const std::size_t n = labels.size();
+  if (n == 0) return ticks;
+  room = std::max<std::size_t>(room, 2);
+  // A step of 1, 2 or 5 times a power of ten: the first, then every
+  // multiple of the step, as one counts assessors.
+  std::size_t step = 1;
+  for (std::size_t scale = 1; (n + step - 1) / step > room; scale *= 10) {
+    for (const std::size_t m : {1, 2, 5}) {
+      step = m * scale;
+      if ((n + step - 1) / step <= room) break;
+    }
+  }
+  const auto add = [&](std::size_t i) {
+    ticks.values.push_back(static_cast<double>(i));
+    ticks.labels.push_back(labels[i - 1]);
+  };
+  add(1);
+  for (std::size_t i = step; i <= n; i += step) {
+    if (i > 1 && (step == 1 || i >= 1 + step / 2)) add(i);
+  }
+  // The last one too, unless it is within half a step of a shown one.
+  if (ticks.values.back() != static_cast<double>(n) &&
+      static_cast<double>(n) - ticks.values.back() >= static_cast<double>(step) / 2) {
+    add(n);
+  }
+  return ticks;
+}
+
 std::string TickLabel(double value, int decimals) {
   // to_chars, unlike printf, never takes the decimal comma of a locale.
   std::array<char, 400> buffer{};

@@ -50,6 +50,18 @@ struct Ticks {
 };
 Ticks NiceTicks(Range range, int target);
 
+// Ticks of a logarithmic axis over the stimuli `range` (both > 0), at their
+// log10 (the axis's own coordinate): powers of ten, those of every n-th
+// exponent (multiples of n) when the range spans many, or 1, 2 and 5 times a power of ten (then every digit)
+// when it spans few; at least two ticks, the ends labelled where nothing
+// nicer falls inside.  Labels "0.01", "20", "10⁶", "2×10⁻⁶".
+Ticks LogTicks(Range range, int target);
+
+// The labels of categories at 1, 2, …, n, at most about `room` of them: all,
+// or the first and every multiple of a step of 1, 2 or 5 times a power of
+// ten, and the last where it stands at least half a step from those.
+Ticks CategoryTicks(const std::vector<std::string>& labels, std::size_t room);
+
 // A tick value as a label: fixed decimals, a true minus sign (U+2212), a
 // point whatever the locale, and never "−0".
 std::string TickLabel(double value, int decimals);

@@ -65,6 +65,8 @@ inline constexpr std::size_t kMaxEstimates = 1000;
 inline constexpr double kMaxAbsDPrime = 50;   // Pc is 1/K or 1 to 1e-300 beyond
 inline constexpr double kMinAxisSpan = 1e-4;  // ticks need at most 6 decimals
 inline constexpr std::size_t kMaxTextLength = 200;  // characters, not bytes
+inline constexpr std::size_t kMaxDataPoints = 10000;   // points of a DataFigure
+inline constexpr std::size_t kMaxCurveSamples = 10000;  // per DataSeries
 
 struct Range {
   double lo = 0;
@@ -91,7 +93,63 @@ struct CurveSpec {
   bool operator==(const CurveSpec&) const = default;
 };
 
+// What a figure shows: curves of tasks against d' (with estimates on them),
+// or Pc against something else, computed by the caller (DataFigure).
+enum class FigureKind { Curves, Data };
+
+// Pc against a stimulus (a psychometric fit's curves and data) or against
+// assessors (a replicated fit).  The caller has computed every curve sample;
+// the drawing only draws.  Every x (the axis's range too) is a stimulus as
+// given; with `logX` they are positive and the axis is logarithmic.
+struct DataSeries {
+  std::string name;        // the legend's text ("2-AFC", "B, triangle")
+  std::vector<double> x;   // the fitted curve's samples, in increasing x
+  std::vector<double> pc;
+  double guessing = 0;     // Pc of the guess: a dashed line
+  double ceiling = 1;      // the curve's upper asymptote 1 − λ(1 − p_g): dotted when below 1
+};
+
+// A row's own proportion C/N with its interval as a vertical bar.
+struct DataPoint {
+  std::size_t series = 0;  // drawn in this series' colour and marker
+  double x = 0;
+  double pc = 0;
+  double lower = 0;
+  double upper = 0;
+};
+
+// A threshold: drawn as a marker on the x axis' line with its interval.
+struct DataMark {
+  std::size_t series = 0;
+  double x = 0;
+  double lower = 0;        // NaN where the bound was not found
+  double upper = 0;
+  std::string label;       // beside it, when several criteria share the figure
+};
+
+struct DataFigure {
+  std::string xTitle;                  // "Stimulus x"
+  bool logX = false;
+  Range x;                             // the axis (stimuli when logX)
+  std::vector<std::string> categories; // labels at x = 1, 2, … instead of ticks
+  std::vector<DataSeries> series;      // in legend order
+  std::vector<DataPoint> points;
+  std::string pointsText;              // the bars' legend: "95 % exact … interval of C/N"
+  std::vector<DataMark> marks;
+  std::string marksText;               // "threshold at Pc 0.75 (2-AFC), 95 % profile interval"
+  // A horizontal line at `mean` with a band from bandLower to bandUpper
+  // (a replicated fit's mean Pc and its interval), when bandText is not empty.
+  std::string bandText;
+  double mean = 0;
+  double bandLower = 0;
+  double bandUpper = 0;
+  std::string guessingText = "guessing rate";  // the dashed lines' legend
+  std::string ceilingText;             // the dotted lines', when any is below 1
+};
+
 struct FigureSpec {
+  FigureKind kind = FigureKind::Curves;
+  DataFigure data;                // the figure when kind is Data
   std::vector<CurveSpec> curves;  // in legend order
   Range dprime{-1, 5};           // the d' axis
   Range pc{0, 1};                // the Pc axis

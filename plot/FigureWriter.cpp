@@ -149,8 +149,71 @@ QByteArray Png(QGraphicsScene& scene, const FigureSpec& spec) {
 
 }  // namespace
 
+namespace {
+
+// What a figure of kind Data must hold to be drawn: finite numbers, Pc
+// within [0, 1], x within the axis (positive on a log axis), points and
+// marks of series that exist, texts a figure can show.
+void CheckData(const DataFigure& d) {
+  const auto fail = [](const std::string& what) { throw FigureError(what); };
+  const auto finite = [](double v) { return std::isfinite(v); };
+  const auto isPc = [](double v) { return v >= 0 && v <= 1; };
+  if (d.series.empty()) fail("There is no series to draw.");
+  if (d.series.size() > kMaxCurves) {
+    fail("There are " + std::to_string(d.series.size()) + " series to draw; a figure holds at most " +
+         std::to_string(kMaxCurves) + ".");
+  }
+  if (!finite(d.x.lo) || !finite(d.x.hi) || !(d.x.lo < d.x.hi) || (d.logX && !(d.x.lo > 0))) {
+    fail("The x axis " + Number(d.x.lo) + " to " + Number(d.x.hi) + " is empty" +
+         (d.logX ? " or not positive (it is logarithmic)." : "."));
+  }
+  if (d.logX ? d.x.hi / d.x.lo < 1 + 1e-9 : (d.x.hi - d.x.lo) < 1e-300) {
+    fail("The x axis " + Number(d.x.lo) + " to " + Number(d.x.hi) + " is too narrow to draw.");
+  }
+  const auto onAxis = [&](double x) { return finite(x) && x >= d.x.lo && x <= d.x.hi; };
+  if (d.points.size() > kMaxDataPoints) {
+    fail("There are " + std::to_string(d.points.size()) + " points to draw; a figure holds at most " +
+         std::to_string(kMaxDataPoints) + ".");
+  }
+  for (const DataSeries& s : d.series) {
+    CheckText(s.name, "The series name '" + s.name.substr(0, 40) + "'");
+    if (s.x.size() != s.pc.size() || s.x.size() > kMaxCurveSamples) fail("A series' curve is damaged.");
+    for (std::size_t i = 0; i < s.x.size(); ++i) {
+      if (!onAxis(s.x[i]) || !isPc(s.pc[i]) || (i > 0 && !(s.x[i] > s.x[i - 1]))) {
+        fail("The curve of " + s.name + " has a point off the axes or out of order.");
+      }
+    }
+    if (!isPc(s.guessing) || !isPc(s.ceiling)) fail("The guessing rate of " + s.name + " is not a Pc.");
+  }
+  for (const DataPoint& p : d.points) {
+    if (p.series >= d.series.size() || !onAxis(p.x) || !isPc(p.pc) || !isPc(p.lower) ||
+        !isPc(p.upper) || !(p.lower <= p.pc && p.pc <= p.upper)) {
+      fail("A point lies off the axes, or outside its own interval.");
+    }
+  }
+  for (const DataMark& mk : d.marks) {
+    if (mk.series >= d.series.size() || !onAxis(mk.x) || (std::isinf(mk.lower) && mk.lower > 0) ||
+        (std::isinf(mk.upper) && mk.upper < 0)) {
+      fail("A threshold lies off the x axis.");
+    }
+  }
+  if (!d.bandText.empty() &&
+      !(isPc(d.mean) && isPc(d.bandLower) && isPc(d.bandUpper) && d.bandLower <= d.mean && d.mean <= d.bandUpper)) {
+    fail("The band is not a Pc interval around its mean.");
+  }
+  for (const std::string* t : {&d.xTitle, &d.pointsText, &d.marksText, &d.bandText, &d.guessingText,
+                               &d.ceilingText}) {
+    CheckText(*t, "A legend's text");
+  }
+  for (const std::string& c : d.categories) CheckText(c, "An axis label");
+  for (const DataMark& mk : d.marks) CheckText(mk.label, "A threshold's label");
+}
+
+}  // namespace
+
 void CheckSpec(const FigureSpec& spec) {
-  if (spec.curves.empty()) throw FigureError("There is no curve to draw.");
+  if (spec.kind == FigureKind::Data) CheckData(spec.data);
+  if (spec.kind == FigureKind::Curves && spec.curves.empty()) throw FigureError("There is no curve to draw.");
   if (spec.curves.size() > kMaxCurves) {
     throw FigureError("There are " + std::to_string(spec.curves.size()) +
                       " curves to draw; a figure holds at most " + std::to_string(kMaxCurves) + ".");
@@ -222,7 +285,8 @@ void WriteFigure(const FigureSpec& spec, const std::string& path) {
   FigureFile file(path);
   const QuietQt quiet;
   ApplicationScope application;
-  const std::unique_ptr<QGraphicsScene> scene = BuildScene(spec);
+  const std::unique_ptr<QGraphicsScene> scene =
+      spec.kind == FigureKind::Data ? BuildDataScene(spec) : BuildScene(spec);
   QByteArray bytes;
   switch (format) {
     case Format::Svg: bytes = Svg(*scene, spec); break;

@@ -46,6 +46,35 @@ void Overlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
         painter->drawLine(a, b);
         break;
       }
+      case LegendEntry::Kind::Points: {
+        painter->setPen(QPen(Qt::white, 1));
+        painter->setBrush(CurveColour(e.style));
+        painter->drawPath(MarkerPath(e.style, (a + b) / 2, d_.markerRadius));
+        break;
+      }
+      case LegendEntry::Kind::Ceiling: {
+        painter->setPen(d_.ceilingPen);
+        painter->drawLine(a, b);
+        break;
+      }
+      case LegendEntry::Kind::Band: {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(d_.bandColour);
+        painter->drawRect(QRectF(a + QPointF(0, -d_.tick * 1.4), b + QPointF(0, d_.tick * 1.4)));
+        painter->setPen(d_.bandPen);
+        painter->drawLine(a, b);
+        break;
+      }
+      case LegendEntry::Kind::Mark: {
+        QPen pen(kAxisColour, d_.lineWidth);
+        pen.setCapStyle(Qt::FlatCap);
+        painter->setPen(pen);
+        painter->drawLine(a, b);
+        painter->setPen(QPen(Qt::white, 1));
+        painter->setBrush(kAxisColour);
+        painter->drawPath(MarkerPath(d_.markStyle, (a + b) / 2, d_.markerRadius));
+        break;
+      }
       case LegendEntry::Kind::Interval: {
         QPen pen(kAxisColour, d_.lineWidth);
         pen.setCapStyle(Qt::FlatCap);
@@ -65,13 +94,17 @@ void Overlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
   for (const DrawnEstimate& e : d_.estimates) {
     if (!e.hasBar) continue;
     const QColor colour = CurveColour(e.style);
-    QPen pen(colour, d_.lineWidth);
+    QPen pen(colour, e.barWidth > 0 ? e.barWidth : d_.lineWidth);
     pen.setCapStyle(Qt::FlatCap);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawLine(e.bar);
-    if (e.tickLeft) painter->drawLine(e.bar.p1() + QPointF(0, -d_.tick), e.bar.p1() + QPointF(0, d_.tick));
-    if (e.tickRight) painter->drawLine(e.bar.p2() + QPointF(0, -d_.tick), e.bar.p2() + QPointF(0, d_.tick));
+    // End ticks across the bar, whichever way it runs.
+    const QPointF across = e.bar.length() > 0
+                               ? QPointF(-e.bar.dy(), e.bar.dx()) * (d_.tick / e.bar.length())
+                               : QPointF(0, d_.tick);
+    if (e.tickLeft) painter->drawLine(e.bar.p1() - across, e.bar.p1() + across);
+    if (e.tickRight) painter->drawLine(e.bar.p2() - across, e.bar.p2() + across);
     if (!e.barArrows.isEmpty()) {
       painter->setPen(Qt::NoPen);
       painter->setBrush(colour);
@@ -81,9 +114,15 @@ void Overlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
   for (const DrawnEstimate& e : d_.estimates) {
     const QColor colour = CurveColour(e.style);
     painter->setBrush(colour);
-    painter->setPen(QPen(Qt::white, 1));
+    // A white rim sets a marker off from its bar; a tiny one it would hide.
+    const bool rim = e.marker.boundingRect().width() >= 6;
+    painter->setPen(rim ? QPen(Qt::white, 1) : QPen(Qt::NoPen));
     if (!e.arrows.isEmpty()) painter->drawPath(e.arrows);
     painter->drawPath(e.marker);
+  }
+  for (const auto& [line, pen] : d_.topLines) {
+    painter->setPen(pen);
+    painter->drawLine(line);
   }
   for (const DrawnEstimate& e : d_.estimates) {
     if (e.label.isEmpty()) continue;

@@ -18,7 +18,11 @@ namespace mafc::plot {
 // an interval bar) and its text.  Curves are entries by name, so that a curve
 // may stand for something other than a K.
 struct LegendEntry {
-  enum class Kind { Curve, Chance, Interval } kind = Kind::Curve;
+  // Curve: its line (with its marker when there are points); Points: the
+  // marker alone; Chance: a dashed line; Ceiling: a dotted one; Interval: a
+  // bar with end ticks; Band: a tinted band with its line; Mark: a
+  // threshold's marker on a bar.
+  enum class Kind { Curve, Chance, Interval, Points, Ceiling, Band, Mark } kind = Kind::Curve;
   std::size_t style = 0;  // the curve's colour, dashes and marker
   QString text;
   QPointF sampleLeft;     // the sample's left end, on the text's middle line
@@ -33,6 +37,7 @@ struct DrawnEstimate {
   QLineF bar;
   bool tickLeft = false, tickRight = false;  // end ticks where the bar ends inside
   QPainterPath barArrows;          // where it is cut at the edge
+  double barWidth = 0;             // the bar's pen; 0 for the drawing's lineWidth
   QString label;                   // the text, or its number when keyed
   QRectF labelBox;
   bool leader = false;
@@ -52,6 +57,11 @@ struct FigureDrawing {
   std::vector<LegendEntry> legend;
   std::vector<DrawnEstimate> estimates;
   std::vector<std::pair<QPointF, QString>> key;  // baseline origin, "1  text"
+  QColor bandColour;               // the Band entry's sample
+  QPen bandPen;
+  QPen ceilingPen;                 // the Ceiling entry's sample
+  std::size_t markStyle = 2;       // the Mark entry's marker shape
+  std::vector<std::pair<QLineF, QPen>> topLines;  // over the points (a mean among many)
 };
 
 class Overlay : public QGraphicsItem {

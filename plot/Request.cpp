@@ -13,7 +13,7 @@ namespace {
 
 // Changed whenever a field is added, so that a mafc and a mafc-plot from
 // different builds refuse each other instead of misreading.
-constexpr std::string_view kTag = "mafc-plot request 3";
+constexpr std::string_view kTag = "mafc-plot request 4";
 
 class Writer {
  public:
@@ -105,6 +105,49 @@ std::string EncodeRequest(const FigureRequest& request) {
   w.Field(s.width);
   w.Field(s.height);
   w.Field(s.pixelRatio);
+  w.Field(static_cast<int>(s.kind));
+  const DataFigure& d = s.data;
+  w.Field(d.xTitle);
+  w.Field(static_cast<int>(d.logX));
+  w.Field(d.x.lo);
+  w.Field(d.x.hi);
+  w.Field(d.categories.size());
+  for (const std::string& c : d.categories) w.Field(c);
+  w.Field(d.series.size());
+  for (const DataSeries& c : d.series) {
+    w.Field(c.name);
+    w.Field(c.x.size());
+    for (std::size_t i = 0; i < c.x.size(); ++i) {
+      w.Field(c.x[i]);
+      w.Field(i < c.pc.size() ? c.pc[i] : 0.0);
+    }
+    w.Field(c.guessing);
+    w.Field(c.ceiling);
+  }
+  w.Field(d.points.size());
+  for (const DataPoint& p : d.points) {
+    w.Field(p.series);
+    w.Field(p.x);
+    w.Field(p.pc);
+    w.Field(p.lower);
+    w.Field(p.upper);
+  }
+  w.Field(d.pointsText);
+  w.Field(d.marks.size());
+  for (const DataMark& m : d.marks) {
+    w.Field(m.series);
+    w.Field(m.x);
+    w.Field(m.lower);
+    w.Field(m.upper);
+    w.Field(m.label);
+  }
+  w.Field(d.marksText);
+  w.Field(d.bandText);
+  w.Field(d.mean);
+  w.Field(d.bandLower);
+  w.Field(d.bandUpper);
+  w.Field(d.guessingText);
+  w.Field(d.ceilingText);
   return w.Take();
 }
 
@@ -149,6 +192,54 @@ FigureRequest DecodeRequest(std::string_view bytes) {
   s.width = r.Read<int>();
   s.height = r.Read<int>();
   s.pixelRatio = r.Read<double>();
+  const int kind = r.Read<int>();
+  if (kind != static_cast<int>(FigureKind::Curves) && kind != static_cast<int>(FigureKind::Data))
+    Reader::Fail();
+  s.kind = static_cast<FigureKind>(kind);
+  DataFigure& d = s.data;
+  d.xTitle = r.Field();
+  d.logX = r.Read<int>() != 0;
+  d.x.lo = r.Read<double>();
+  d.x.hi = r.Read<double>();
+  d.categories.resize(count());
+  for (std::string& c : d.categories) c = r.Field();
+  d.series.resize(count());
+  for (DataSeries& c : d.series) {
+    c.name = r.Field();
+    const std::size_t n = count();
+    c.x.resize(n);
+    c.pc.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      c.x[i] = r.Read<double>();
+      c.pc[i] = r.Read<double>();
+    }
+    c.guessing = r.Read<double>();
+    c.ceiling = r.Read<double>();
+  }
+  d.points.resize(count());
+  for (DataPoint& p : d.points) {
+    p.series = r.Read<std::size_t>();
+    p.x = r.Read<double>();
+    p.pc = r.Read<double>();
+    p.lower = r.Read<double>();
+    p.upper = r.Read<double>();
+  }
+  d.pointsText = r.Field();
+  d.marks.resize(count());
+  for (DataMark& m : d.marks) {
+    m.series = r.Read<std::size_t>();
+    m.x = r.Read<double>();
+    m.lower = r.Read<double>();
+    m.upper = r.Read<double>();
+    m.label = r.Field();
+  }
+  d.marksText = r.Field();
+  d.bandText = r.Field();
+  d.mean = r.Read<double>();
+  d.bandLower = r.Read<double>();
+  d.bandUpper = r.Read<double>();
+  d.guessingText = r.Field();
+  d.ceilingText = r.Field();
   if (!r.AtEnd()) Reader::Fail();
   return request;
 }

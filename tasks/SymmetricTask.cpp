@@ -38,6 +38,36 @@ std::string GuessingRateText(Task::Fraction f) {
 
 }  // namespace
 
+Error PcAtOrBelowGuessing(std::string_view task, double pc, Task::Fraction guessing) {
+  const std::string guess = GuessingRateText(guessing);
+  return Error(ErrorKind::OutOfRange,
+               "Pc " + ShortestText(pc) + " is at or below the guessing rate " + guess +
+                   " of the task " + std::string(task) + " and has no positive d'.",
+               "pc_at_guessing",
+               {{"pc", ShortestText(pc)}, {"guess", guess}, {"task", std::string(task)}});
+}
+
+Error ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
+                                 Task::Fraction guessing) {
+  const std::string guess = GuessingRateText(guessing);
+  return Error(ErrorKind::OutOfRange,
+               "The error rate " + ShortestText(errorRate) +
+                   " is at or above 1 minus the guessing rate " + guess + " of the task " +
+                   std::string(task) + " and has no positive d'.",
+               "error_rate_at_guessing",
+               {{"rate", ShortestText(errorRate)}, {"guess", guess}, {"task", std::string(task)}});
+}
+
+Error ExcessOutsideItsRange(std::string_view task, double excess, Task::Fraction guessing) {
+  const std::string guess = GuessingRateText(guessing);
+  return Error(ErrorKind::OutOfRange,
+               "The excess over guessing " + ShortestText(excess) + " of the task " +
+                   std::string(task) + " is not between 0 and 1 minus its guessing rate " +
+                   guess + ".",
+               "excess_outside",
+               {{"value", ShortestText(excess)}, {"guess", guess}, {"task", std::string(task)}});
+}
+
 double LogAddExp(double a, double b) {
   const double hi = std::max(a, b), lo = std::min(a, b);
   if (hi == -kInf) return -kInf;
@@ -92,13 +122,7 @@ double SymmetricTask::DPrime(double pc, KOption kOption, int maxSteps) const {
   const double excess = std::fma(pc, m, -n) / m;
   // The double nearest p_g is the guessing rate as written (0.1 lies
   // 5.6e−18 above 1/10).
-  if (!(excess > 0) || pc == GuessingRate(kOption))
-    throw Error(ErrorKind::OutOfRange, "Pc " + ShortestText(pc) + " is at or below the guessing rate " +
-                      GuessingRateText(g) + " of the task " +
-                      std::string(Name()) + " and has no positive d'.",
-                "pc_at_guessing",
-                {{"pc", ShortestText(pc)}, {"guess", GuessingRateText(g)},
-                 {"task", std::string(Name())}});
+  if (!(excess > 0) || pc == GuessingRate(kOption)) throw PcAtOrBelowGuessing(Name(), pc, g);
   // 1 − Pc is exact once Pc ≥ 1/2, which holds whenever it is the smaller.
   const double errorRate = 1.0 - pc;
   if (pc >= 0.5 && errorRate < excess) return Solve(errorRate, true, k, maxSteps);
@@ -112,14 +136,20 @@ double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) con
   const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
   // (m − n)/m − R = ((m − n) − m R)/m with one rounding in the fma.
   const double excess = std::fma(-errorRate, m, m - n) / m;
+  // As for Pc: the double nearest 1 − p_g is 1 − p_g as written.
   if (!(excess > 0) || errorRate == 1.0 - GuessingRate(kOption))
-    throw Error(ErrorKind::OutOfRange, "The error rate " + ShortestText(errorRate) +
-                      " is at or above 1 minus the guessing rate " +
-                      GuessingRateText(g) + " of the task " +
-                      std::string(Name()) + " and has no positive d'.",
-                "error_rate_at_guessing",
-                {{"rate", ShortestText(errorRate)}, {"guess", GuessingRateText(g)},
-                 {"task", std::string(Name())}});
+    throw ErrorRateAtOrAboveGuessing(Name(), errorRate, g);
+  if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
+  return Solve(excess, false, k, kMaxInverseSteps);
+}
+
+double SymmetricTask::DPrimeFromExcess(double excess, KOption kOption) const {
+  const std::int64_t k = CheckK(kOption);
+  const Fraction g = GuessingFraction(kOption);
+  const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
+  // 1 − Pc = (m − n)/m − E = ((m − n) − m E)/m with one rounding in the fma.
+  const double errorRate = std::fma(-excess, m, m - n) / m;
+  if (!(excess > 0 && errorRate > 0)) throw ExcessOutsideItsRange(Name(), excess, g);
   if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
   return Solve(excess, false, k, kMaxInverseSteps);
 }

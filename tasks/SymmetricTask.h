@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "tasks/Task.h"
 
@@ -45,6 +46,7 @@ class SymmetricTask : public Task {
   double DPrime(double pc, KOption k = std::nullopt) const final;
   double DPrimeFromErrorRate(double errorRate,
                              KOption k = std::nullopt) const final;
+  double DPrimeFromExcess(double excess, KOption k = std::nullopt) const final;
   // DPrime with the inverse's budget of Newton steps, which the overload
   // above sets to kMaxInverseSteps: tests give it 1 to see it run out.
   double DPrime(double pc, KOption k, int maxSteps) const;
@@ -62,6 +64,14 @@ class SymmetricTask : public Task {
   // d' whose error rate (`onErrorRate`) or excess over guessing is `target`.
   double Solve(double target, bool onErrorRate, std::int64_t k, int maxSteps) const;
 };
+
+// The sentences of a Pc at or below the guessing rate of a symmetric task,
+// and of an error rate at or above 1 minus it: neither has a positive d'.
+Error PcAtOrBelowGuessing(std::string_view task, double pc, Task::Fraction guessing);
+Error ErrorRateAtOrAboveGuessing(std::string_view task, double errorRate,
+                                 Task::Fraction guessing);
+// An excess over guessing outside (0, 1 − p_g).
+Error ExcessOutsideItsRange(std::string_view task, double excess, Task::Fraction guessing);
 
 // log(e^a + e^b) without overflow; −inf when both are −inf.
 double LogAddExp(double a, double b);

@@ -57,6 +57,10 @@ double Task::ExcessOverGuessing(double dprime, KOption k) const {
   return Evaluate(dprime, k).pc - GuessingRate(k);
 }
 
+double Task::DPrimeFromExcess(double excess, KOption k) const {
+  return DPrime(GuessingRate(k) + excess, k);
+}
+
 double Task::ErrorRate(double dprime, KOption k) const {
   return Evaluate(dprime, k).errorRate;
 }
@@ -69,8 +73,10 @@ std::span<const Task* const> AllTasks() {
   static const Task* const all[] = {
       &MafcTask(),      &DuoTrioTask(), &TriangleTask(),
       &TetradTask(),    &AbxTask(),     &AbxIoTask(),
-      &SameDifferentIoTask(), &MatchToSampleTask(),
+      &SameDifferentIoTask(), &DualPairTask(), &MatchToSampleTask(),
       &HexadTask(),     &TwoOutOfFiveTask(), &TwoOutOfFiveForgivingTask(),
+      &DoubleMafcTask(), &DoubleDuoTrioTask(), &DoubleTriangleTask(),
+      &DoubleTetradTask(),
   };
   return all;
 }

@@ -1,6 +1,7 @@
 // Forced-choice tasks: the proportion correct Pc of an unbiased observer
 // under the equal-variance Gaussian model for m-AFC, duo-trio, triangle,
-// tetrad, ABX, same–different and match-to-sample, each a value of one
+// tetrad, ABX, same–different, dual-pair, match-to-sample and the double
+// protocols (tasks/DoubleTask.h), each a value of one
 // interface: Pc, the error rate 1 − Pc computed on its own (full relative
 // accuracy when Pc is near 1), the slope ∂Pc/∂d', the inverse from Pc and from
 // the error rate, the guessing rate and whether the task takes K.  A caller
@@ -81,6 +82,11 @@ class Task {
   virtual double DPrime(double pc, KOption k = std::nullopt) const = 0;
   virtual double DPrimeFromErrorRate(double errorRate,
                                      KOption k = std::nullopt) const = 0;
+  // d' from the excess Pc − p_g given on its own, for a task built on this
+  // one whose Pc just above guessing a double cannot hold (the double
+  // protocols): in (0, 1 − p_g) for the symmetric tasks; here DPrime(p_g +
+  // excess), which serves a task whose d' runs below chance.
+  virtual double DPrimeFromExcess(double excess, KOption k = std::nullopt) const;
 
   // Throws an OutOfRange error unless `k` suits the task (present and in range for a
   // task with K, absent for one without); returns K, or 0 without.

@@ -93,8 +93,11 @@ class Task:
 
     Made by mafc.task(name) with a name of mafc.tasks(): "mafc" (K
     alternatives), "duo-trio", "triangle", "tetrad", "abx", "abx-io",
-    "same-different-io", "match-to-sample" (K comparisons), "hexad",
-    "two-out-of-five", "two-out-of-five-forgiving".  Its functions
+    "same-different-io", "dual-pair" (4IAX), "match-to-sample" (K
+    comparisons), "hexad", "two-out-of-five",
+    "two-out-of-five-forgiving", and the double protocols "double-mafc" (K),
+    "double-duo-trio", "double-triangle", "double-tetrad" (right only when
+    both runs are: Pc squared).  Its functions
     are those of ``mafc pc --task NAME`` and ``mafc dprime --task NAME``,
     with the same numbers: they broadcast like NumPy ufuncs over d' (or Pc)
     and k, give a float for scalars, give NaN for NaN, and with
@@ -120,7 +123,7 @@ class Task:
 
     @property
     def takes_k(self):
-        """Whether the task takes K (mafc, match-to-sample)."""
+        """Whether the task takes K (mafc, match-to-sample, double-mafc)."""
         return self._takes_k
 
     def _map(self, what, k, x, errors, threads, exact=False):

@@ -17,11 +17,12 @@ dprime_from_error_rate(error_rate, k = NULL, task = "mafc", errors = c("raise", 
   \item{pc}{numeric: the proportion correct, strictly between 0 and 1.}
   \item{error_rate}{numeric: the error rate 1 - Pc, strictly between 0 and 1.}
   \item{k}{numeric: the number of alternatives K, a whole number from 2 to
-    2147483647 for \code{"mafc"} (2 to 500 for \code{"match-to-sample"}).
+    2147483647 for \code{"mafc"} and \code{"double-mafc"} (2 to 500 for
+    \code{"match-to-sample"}).
     Leave it out for the tasks that take no K; an element whose K is
     \code{NA} has no K (\code{NA} for a task that needs one).}
   \item{task}{character: the task, as in \code{\link{pc}}.  For every
-    task but \code{"mafc"} a Pc at or below the task's guessing rate has no
+    task but \code{"mafc"} and \code{"double-mafc"} a Pc at or below the task's guessing rate has no
     positive d' and is refused.}
   \item{errors}{\code{"raise"} or \code{"na"}, as in \code{\link{pc}}.}
   \item{exact}{as in \code{\link{pc}}: \code{TRUE} for the engine itself

@@ -8,8 +8,8 @@
   a K-alternative forced-choice task under the equal-variance Gaussian model
   of signal detection,
   \deqn{Pc(K, d') = \int \phi(x - d') \Phi(x)^{K-1} dx,}{Pc(K, d') = integral of phi(x - d') Phi(x)^(K-1) dx,}
-  and the same for the duo-trio, triangle, tetrad, ABX, same-different and
-  match-to-sample tasks; estimates d' from counts of correct answers with
+  and the same for the duo-trio, triangle, tetrad, ABX, same-different,
+  dual-pair and match-to-sample tasks and the double protocols; estimates d' from counts of correct answers with
   difference and similarity tests, compares groups, and plans experiments by
   the power of those tests.  The numbers are those of the
   \command{mafc} command-line tool and of the Python module, computed by the

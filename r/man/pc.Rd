@@ -19,16 +19,21 @@ pc_slope(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
   \item{dprime}{numeric: the sensitivity d'.  \code{Inf} gives Pc = 1,
     \code{-Inf} Pc = 0.}
   \item{k}{numeric: the number of alternatives K, a whole number from 2 to
-    2147483647 for \code{"mafc"} (2 to 500 for \code{"match-to-sample"}).
+    2147483647 for \code{"mafc"} and \code{"double-mafc"} (2 to 500 for
+    \code{"match-to-sample"}).
     Leave it out for the tasks that take no K; an element whose K is
     \code{NA} has no K (\code{NA} for a task that needs one).}
   \item{task}{character: the task, recycled like the numbers:
     \code{"mafc"} (K-alternative forced choice), \code{"duo-trio"},
     \code{"triangle"}, \code{"tetrad"}, \code{"abx"}, \code{"abx-io"},
-    \code{"same-different-io"}, \code{"match-to-sample"}, \code{"hexad"},
-    \code{"two-out-of-five"} or \code{"two-out-of-five-forgiving"}.  Every task but
-    \code{"mafc"} has a Pc symmetric in d' and its inverse gives the d' of at
-    least 0.}
+    \code{"same-different-io"}, \code{"dual-pair"} (4IAX, differencing),
+    \code{"match-to-sample"}, \code{"hexad"}, \code{"two-out-of-five"},
+    \code{"two-out-of-five-forgiving"}, or a double protocol, right
+    only when both runs are (Pc squared, guessing rate squared):
+    \code{"double-mafc"}, \code{"double-duo-trio"}, \code{"double-triangle"}
+    or \code{"double-tetrad"}.  Every task but \code{"mafc"} and
+    \code{"double-mafc"} has a Pc symmetric in d' and its inverse gives the d'
+    of at least 0.}
   \item{errors}{\code{"raise"} (the default) to stop at the first invalid
     element with a \code{\link{mafc_domain_error}}, \code{"na"} to give
     \code{NA} for each invalid element and one warning saying how many.}

@@ -42,7 +42,7 @@ TEST(CsvBatch, KeepsEveryRowInOrderWithErrorsInTheirRows) {
 }
 
 TEST(CsvBatch, AllGoodRowsExitZeroAndSayNothing) {
-  const MafcRun run = RunMafc({"pc", "--input", "-"}, "K,DPrime\n2,1\n3,-1\n");
+  const MafcRun run = RunMafc({"pc", "--digits", "5", "--input", "-"}, "K,DPrime\n2,1\n3,-1\n");
   EXPECT_EQ(run.out, "K,DPrime,pc,error\n2,1,0.76025,\n3,-1,0.1132,\n");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.status, 0);
@@ -50,14 +50,14 @@ TEST(CsvBatch, AllGoodRowsExitZeroAndSayNothing) {
 
 TEST(CsvBatch, ReadsSpreadsheetExportsWithByteOrderMarkAndCrlf) {
   const MafcRun run =
-      RunMafc({"dprime"}, "\xEF\xBB\xBF\"k\",\"pc\"\r\n2,0.76\r\n\"4\",\"0.9\"\r\n");
+      RunMafc({"dprime", "--digits", "5"}, "\xEF\xBB\xBF\"k\",\"pc\"\r\n2,0.76\r\n\"4\",\"0.9\"\r\n");
   EXPECT_EQ(run.out, "\"k\",\"pc\",dprime,error\n2,0.76,0.99886,\n\"4\",\"0.9\",2.4516,\n");
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(CsvBatch, QuotedFieldsMayHoldCommasQuotesAndLineEnds) {
   const MafcRun run =
-      RunMafc({"pc"}, "note,k,dprime\n\"two\nlines, \"\"quoted\"\"\",2,1\n\"open,2,1\n");
+      RunMafc({"pc", "--digits", "5"}, "note,k,dprime\n\"two\nlines, \"\"quoted\"\"\",2,1\n\"open,2,1\n");
   EXPECT_EQ(run.out,
             "note,k,dprime,pc,error\n"
             "\"two\nlines, \"\"quoted\"\"\",2,1,0.76025,\n"
@@ -76,13 +76,13 @@ TEST(CsvBatch, ErrorsWithCommasOrQuotesAreQuoted) {
 }
 
 TEST(CsvBatch, TakesKFromTheOptionWhenTheTableHasNoKColumn) {
-  const MafcRun run = RunMafc({"pc", "-k", "3"}, "dprime\n0\n1\n");
+  const MafcRun run = RunMafc({"pc", "--digits", "5", "-k", "3"}, "dprime\n0\n1\n");
   EXPECT_EQ(run.out, "dprime,pc,error\n0,0.33333,\n1,0.6337,\n");
   EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(TsvBatch, KeepsTabsAndDoesNotQuote) {
-  const MafcRun run = RunMafc({"dprime"}, "k\tpc\tnote\n2\t0.76\t\"x\"\n2\tabc\tn\n");
+  const MafcRun run = RunMafc({"dprime", "--digits", "5"}, "k\tpc\tnote\n2\t0.76\t\"x\"\n2\tabc\tn\n");
   EXPECT_EQ(run.out,
             "k\tpc\tnote\tdprime\terror\n"
             "2\t0.76\t\"x\"\t0.99886\t\n"
@@ -93,13 +93,13 @@ TEST(TsvBatch, KeepsTabsAndDoesNotQuote) {
 // A spreadsheet saved as CSV where the decimal separator is a comma: ';'
 // between columns, in every command that reads a table.
 TEST(SemicolonBatch, IsReadAsATableByEveryCommandAndAnsweredInKind) {
-  EXPECT_EQ(RunMafc({"dprime"}, "k;pc\n2;0.76\n").out, "k;pc;dprime;error\n2;0.76;0.99886;\n");
-  EXPECT_EQ(RunMafc({"estimate", "--input", "-"}, "s;k;correct;trials\na;2;36;50\n").out,
+  EXPECT_EQ(RunMafc({"dprime", "--digits", "5"}, "k;pc\n2;0.76\n").out, "k;pc;dprime;error\n2;0.76;0.99886;\n");
+  EXPECT_EQ(RunMafc({"estimate", "--digits", "5", "--input", "-"}, "s;k;correct;trials\na;2;36;50\n").out,
             "s;k;correct;trials;pc;dprime;se;ci_lower;ci_upper;p_chance;error\n"
             "a;2;36;50;0.72;0.82426;0.26677;0.2678;1.393;0.0013011;\n");
-  EXPECT_EQ(RunMafc({"rates", "--input", "-"}, "task;hits;false_alarms\nyes-no;0.8;0.2\n").status, 0);
+  EXPECT_EQ(RunMafc({"rates", "--digits", "5", "--input", "-"}, "task;hits;false_alarms\nyes-no;0.8;0.2\n").status, 0);
   // A decimal comma is not a number here: "." is the one separator.
-  const MafcRun comma = RunMafc({"dprime"}, "k;pc\n2;0,76\n");
+  const MafcRun comma = RunMafc({"dprime", "--digits", "5"}, "k;pc\n2;0,76\n");
   EXPECT_EQ(comma.status, 1);
   EXPECT_NE(comma.out.find("k;pc;dprime;error\n2;0,76;;"), std::string::npos);
 }

@@ -32,7 +32,7 @@ TEST(YesNoCommand, WritesTheLibrarysNumbers) {
 }
 
 TEST(YesNoCommand, KeepsATablesColumnsAndNamesItsFailures) {
-  const MafcRun run = RunMafc({"yes-no", "--input", "-", "--test", "likelihood"},
+  const MafcRun run = RunMafc({"yes-no", "--digits", "5", "--input", "-", "--test", "likelihood"},
                               "who;hits;signal_trials;false_alarms;noise_trials;note\n"
                               "a;20;20;0;20;all\nb;21;20;0;20;over\n");
   EXPECT_EQ(run.status, 1);
@@ -106,7 +106,7 @@ TEST(DesignCommands, RefuseWhatTheyCannotDo) {
 }
 
 TEST(Rates, KeepsATablesOtherColumns) {
-  const MafcRun run = RunMafc({"rates", "--task", "yes-no", "--input", "-", "--format", "csv"},
+  const MafcRun run = RunMafc({"rates", "--digits", "5", "--task", "yes-no", "--input", "-", "--format", "csv"},
                               "subject,hits,false_alarms,note\nA,0.8,0.2,first\nB,0.7,0.4\n");
   EXPECT_EQ(run.status, 0) << run.err;
   const auto& model = mafc::tasks::FindRatesModel("yes-no");

@@ -28,8 +28,8 @@ TEST(Estimate, OptionsChangeTheIntervalThePointEstimateAndTheDigits) {
     std::string row;
   };
   const Case cases[] = {
-      {{"--format", "csv"}, "2,40,50,0.8,1.1902,0.28575,0.5942,1.81,1.1931E-5,"},
-      {{"--format", "csv", "--ci", "lr", "--level", "0.9"},
+      {{"--format", "csv", "--digits", "5"}, "2,40,50,0.8,1.1902,0.28575,0.5942,1.81,1.1931E-5,"},
+      {{"--format", "csv", "--digits", "5", "--ci", "lr", "--level", "0.9"},
        "2,40,50,0.8,1.1902,0.28575,0.73046,1.6722,1.1931E-5,"},
   };
   for (const auto& c : cases) {
@@ -43,7 +43,7 @@ TEST(Estimate, OptionsChangeTheIntervalThePointEstimateAndTheDigits) {
   }
   // A correction moves pc, dprime and se; the interval and p-value stay.
   const MafcRun corrected =
-      RunMafc({"estimate", "-k", "2", "--format", "tsv", "--correction", "loglinear", "20/20"});
+      RunMafc({"estimate", "--digits", "5", "-k", "2", "--format", "tsv", "--correction", "loglinear", "20/20"});
   EXPECT_EQ(corrected.out,
             "k\tcorrect\ttrials\tpc\tdprime\tse\tci_lower\tci_upper\tp_chance\terror\n"
             "2\t20\t20\t0.97619\t2.8012\t0.85938\t1.3582\tinf\t9.5367E-7\t\n");
@@ -75,7 +75,7 @@ TEST(Estimate, SeventeenDigitsAgreeWithTheIndependentValues) {
 }
 
 TEST(Estimate, BadCountsKeepTheirRowAndSayWhyOnStderr) {
-  const MafcRun run = RunMafc({"estimate", "-k", "2", "--format", "csv", "12/10", "3/4", "7.5/10", "abc"});
+  const MafcRun run = RunMafc({"estimate", "--digits", "5", "-k", "2", "--format", "csv", "12/10", "3/4", "7.5/10", "abc"});
   EXPECT_EQ(run.out,
             "k,correct,trials,pc,dprime,se,ci_lower,ci_upper,p_chance,error\n"
             "2,12,10,,,,,,,12 correct answers out of 10 trials: the number correct cannot "
@@ -101,7 +101,7 @@ TEST(Estimate, CsvBatchKeepsEveryRowAndColumnWithErrorsInTheirRows) {
       "s4,1,1,2\n"
       "s5,10,0,30\n"
       "s6,3\n";
-  const MafcRun run = RunMafc({"estimate", "--input", WriteTempFile("counts.csv", csv)});
+  const MafcRun run = RunMafc({"estimate", "--digits", "5", "--input", WriteTempFile("counts.csv", csv)});
   EXPECT_EQ(run.out,
             "subject,K,correct,trials,pc,dprime,se,ci_lower,ci_upper,p_chance,error\n"
             "s1,2,40,50,0.8,1.1902,0.28575,0.5942,1.81,1.1931E-5,\n"
@@ -118,7 +118,7 @@ TEST(Estimate, CsvBatchKeepsEveryRowAndColumnWithErrorsInTheirRows) {
 }
 
 TEST(Estimate, TsvFromStandardInputWithKFromTheOption) {
-  const MafcRun run = RunMafc({"estimate", "-k", "2", "--jobs", "2"},
+  const MafcRun run = RunMafc({"estimate", "--digits", "5", "-k", "2", "--jobs", "2"},
                               "correct\ttrials\n73\t100\n12\t20\n");
   EXPECT_EQ(run.out,
             "correct\ttrials\tpc\tdprime\tse\tci_lower\tci_upper\tp_chance\terror\n"
@@ -128,7 +128,7 @@ TEST(Estimate, TsvFromStandardInputWithKFromTheOption) {
 }
 
 TEST(Estimate, ListOfCountsOnStandardInput) {
-  const MafcRun run = RunMafc({"estimate", "-k", "2", "--format", "csv"}, "73/100\n\n12/20\n");
+  const MafcRun run = RunMafc({"estimate", "--digits", "5", "-k", "2", "--format", "csv"}, "73/100\n\n12/20\n");
   EXPECT_EQ(run.out,
             "k,correct,trials,pc,dprime,se,ci_lower,ci_upper,p_chance,error\n"
             "2,73,100,0.73,0.86665,0.18989,0.47675,1.2622,2.3462E-6,\n"
@@ -140,7 +140,7 @@ TEST(Estimate, ListOfCountsOnStandardInput) {
 // column; "-0" is the count 0, not a negative one.
 TEST(Estimate, ListErrorsNameTheirLineAndFillTheErrorColumn) {
   const MafcRun run =
-      RunMafc({"estimate", "-k", "2", "--format", "csv"}, "7/10\n\n11/10\n-0/10\n");
+      RunMafc({"estimate", "--digits", "5", "-k", "2", "--format", "csv"}, "7/10\n\n11/10\n-0/10\n");
   EXPECT_EQ(run.out,
             "k,correct,trials,pc,dprime,se,ci_lower,ci_upper,p_chance,error\n"
             "2,7,10,0.7,0.74161,0.58943,-0.5543,2.1221,0.17188,\n"

@@ -17,7 +17,7 @@ const char* const kObserver =
 
 MafcRun Table(const std::string& table, std::vector<std::string> more = {}) {
   std::vector<std::string> args{"fit", "--estimate-lapse", "--threshold-pc", "0.75", "--test-lapse",
-                                "--bootstrap", "200", "--seed", "7", "--format", "csv", "--table", table};
+                                "--bootstrap", "200", "--seed", "7", "--format", "csv", "--digits", "6", "--table", table};
   args.insert(args.end(), more.begin(), more.end());
   return RunMafc(args, kObserver);
 }
@@ -45,10 +45,10 @@ TEST(FitCommand, EachTableWithLapseThresholdBootstrapAndTests) {
             "test,null,statistic,df,p_value\n"
             "lr_lapse,0.5 chi-squared(0) + 0.5 chi-squared(1),2.10384,1,0.0734651\n");
   // Text shows every table; CSV holds one.
-  const MafcRun all = RunMafc({"fit", "--bootstrap", "0"}, kObserver);
+  const MafcRun all = RunMafc({"fit", "--digits", "6", "--bootstrap", "0"}, kObserver);
   EXPECT_NE(all.out.find("log_likelihood"), std::string::npos);
   EXPECT_NE(all.out.find("parameter"), std::string::npos);
-  const MafcRun csv = RunMafc({"fit", "--format", "csv"}, kObserver);
+  const MafcRun csv = RunMafc({"fit", "--digits", "6", "--format", "csv"}, kObserver);
   EXPECT_EQ(csv.status, 2);
   EXPECT_NE(csv.err.find("--table"), std::string::npos);
 }

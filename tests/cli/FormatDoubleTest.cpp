@@ -1,7 +1,11 @@
 // The precise model's display: correctly rounded digits in the window's
 // layout, and the values the window's display cannot show.
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -12,6 +16,7 @@
 namespace {
 
 using MafcCli::FormatDouble;
+using MafcCli::kShortestDigits;
 
 struct Shown {
   double value;
@@ -54,6 +59,47 @@ TEST(FormatDouble, LaysOutOrdinaryValuesAsTheWindowDoes) {
       EXPECT_EQ(FormatDouble(v, digits),
                 UNumText::FloatToStrF(static_cast<Extended>(v), UNumText::ffGeneral, digits, 0, '.'))
           << v << " to " << digits;
+    }
+  }
+}
+
+TEST(FormatDouble, ShortestDigitsAreTheFewestThatReadBack) {
+  const Shown cases[] = {
+      {0.76024993890652326884, kShortestDigits, "0.7602499389065233"},
+      {0.1, kShortestDigits, "0.1"},
+      {0.3, kShortestDigits, "0.3"},
+      {0.1 + 0.2, kShortestDigits, "0.30000000000000004"},
+      {123456.0, kShortestDigits, "123456"},
+      {1e22, kShortestDigits, "1E22"},
+      {1.5e-5, kShortestDigits, "1.5E-5"},
+      {5e-324, kShortestDigits, "5E-324"},
+      {-2.5, kShortestDigits, "-2.5"},
+      {std::numeric_limits<double>::infinity(), kShortestDigits, "INF"},
+      {std::nan(""), kShortestDigits, "NAN"},
+  };
+  for (const Shown& c : cases) EXPECT_EQ(FormatDouble(c.value, c.digits), c.text) << c.value;
+
+  // Random bit patterns (every exponent, subnormals included): the text
+  // reads back as the same double, and one digit fewer, correctly rounded,
+  // does not.
+  std::mt19937_64 bits(36);
+  const auto read = [](const std::string& text) {
+    double back = 0;
+    std::from_chars(text.data(), text.data() + text.size(), back);
+    return back;
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t b = bits();
+    double v = 0;
+    std::memcpy(&v, &b, sizeof v);
+    if (!std::isfinite(v) || v == 0) continue;
+    const std::string text = FormatDouble(v, kShortestDigits);
+    ASSERT_EQ(read(text), v) << text;
+    int n = 1;
+    while (n < 17 && FormatDouble(v, n) != text) ++n;
+    ASSERT_EQ(FormatDouble(v, n), text);
+    if (n > 1) {
+      EXPECT_NE(read(FormatDouble(v, n - 1)), v) << text;
     }
   }
 }

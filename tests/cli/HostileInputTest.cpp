@@ -84,7 +84,7 @@ class RowWiderThanHeader : public testing::TestWithParam<WideRow> {};
 // The result and error columns must stay under their names for a reader
 // that goes by the header.
 TEST_P(RowWiderThanHeader, NeverPutsAResultUnderAnotherColumn) {
-  const MafcRun run = RunMafc({"pc"}, GetParam().input);
+  const MafcRun run = RunMafc({"pc", "--digits", "5"}, GetParam().input);
   EXPECT_EQ(run.out, GetParam().out);
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 TEST(TaskEstimate, ATriangleTestGivesDPrimePdAndTheTestAsked) {
-  const MafcRun run = RunMafc({"estimate", "--task", "triangle", "--test", "similarity", "--pd0",
+  const MafcRun run = RunMafc({"estimate", "--digits", "5", "--task", "triangle", "--test", "similarity", "--pd0",
                                "0.3", "36/80", "20/75", "--format", "csv"});
   EXPECT_EQ(run.out,
             "task,correct,trials,pc,dprime,se,ci_lower,ci_upper,p_chance,pd,pd_lower,pd_upper,"
@@ -39,12 +39,12 @@ TEST(TaskEstimate, ATableTakesTheTaskFromTheOptionAndKeepsItsRows) {
 
 TEST(TaskPower, SimilarityPlanningAndTheDuoTrioExampleOfTheSensRVignette) {
   // Christensen's sensR vignette: duo-trio, pd0 = 1/3, 100 assessors: x_c = 58.
-  const MafcRun run = RunMafc({"power", "--task", "duo-trio", "--test", "similarity", "--pd0",
+  const MafcRun run = RunMafc({"power", "--digits", "5", "--task", "duo-trio", "--test", "similarity", "--pd0",
                                "0.33333333333333333", "--dprime", "0", "--trials", "100"});
   EXPECT_EQ(run.out,
             "    task  dprime  trials  alpha   pc  critical_count    power\n"
             "duo-trio       0     100   0.05  0.5              58  0.95569\n");
-  const MafcRun plan = RunMafc({"power", "--task", "triangle", "--test", "similarity", "--pd0",
+  const MafcRun plan = RunMafc({"power", "--digits", "5", "--task", "triangle", "--test", "similarity", "--pd0",
                                 "0.3", "--dprime", "0,0.5", "--power", "0.8", "--format", "csv"});
   EXPECT_EQ(plan.out,
             "task,dprime,alpha,target_power,trials,stable_trials,power,stable_power\n"
@@ -54,7 +54,7 @@ TEST(TaskPower, SimilarityPlanningAndTheDuoTrioExampleOfTheSensRVignette) {
 }
 
 TEST(Compare, GroupsThenTheCommonDPrimeAndTheLikelihoodRatioTest) {
-  const MafcRun run = RunMafc({"compare", "--task", "triangle", "--input", "-", "--format", "csv"},
+  const MafcRun run = RunMafc({"compare", "--digits", "5", "--task", "triangle", "--input", "-", "--format", "csv"},
                               "group,correct,trials\nA,25,40\nB,20,40\nC,30,40\n");
   EXPECT_EQ(run.out,
             "group,correct,trials,pc,dprime,se,ci_lower,ci_upper,pd,pd_lower,pd_upper,p_value,"
@@ -110,7 +110,7 @@ TEST(Compare, GroupsOfDifferentTasksReproduceSensRsExample) {
 
 TEST(Compare, ABadGroupIsNamedAndTheOthersAreStillEstimated) {
   const MafcRun run =
-      RunMafc({"compare", "--task", "triangle", "--format", "csv"}, "25/40\n0/0\n30/40\n");
+      RunMafc({"compare", "--digits", "5", "--task", "triangle", "--format", "csv"}, "25/40\n0/0\n30/40\n");
   EXPECT_EQ(run.out,
             "group,correct,trials,pc,dprime,se,ci_lower,ci_upper,pd,pd_lower,pd_upper,p_value,"
             "chi_square,df,p_same,pearson,p_pearson,wald,p_wald,weighted_dprime,weighted_se,error\n"

@@ -34,7 +34,7 @@ TEST_P(MissingValues, LeaveTheirRowEmptyWithoutAFailure) {
 INSTANTIATE_TEST_SUITE_P(
     Batches, MissingValues,
     testing::Values(
-        MissingCase{"PcNaAndEmpty", {"pc"}, "k,dprime\n2,NA\n2,\n2,1\n",
+        MissingCase{"PcNaAndEmpty", {"pc", "--digits", "5"}, "k,dprime\n2,NA\n2,\n2,1\n",
                     "k,dprime,pc,error\n2,NA,,\n2,,,\n2,1,0.76025,\n", 0},
         MissingCase{"DPrimeNaNAndMissingK", {"dprime"}, "k,pc\n2,NaN\nNA,0.76\n2,nan\n",
                     "k,pc,dprime,error\n2,NaN,,\nNA,0.76,,\n2,nan,,\n", 0},

@@ -155,7 +155,7 @@ TEST(Rescale, EveryScaleWithItsStandardErrors) {
   ExpectNear(cells[3], 1.9755851505780593, 1e-11);
   ExpectNear(cells[6], 0.24863476352419893, 1e-11);
   // m-AFC keeps a negative d' below chance, with Pd 0; no --se, no errors.
-  EXPECT_EQ(RunMafc({"rescale", "-k", "4", "--dprime", "1,-0.5", "--format", "csv"}).out,
+  EXPECT_EQ(RunMafc({"rescale", "--digits", "5", "-k", "4", "--dprime", "1,-0.5", "--format", "csv"}).out,
             "k,pc,pd,dprime,se_pc,se_pd,se_dprime\n"
             "4,0.55203,0.40271,1,,,\n"
             "4,0.13997,0,-0.5,,,\n");

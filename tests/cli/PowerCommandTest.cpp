@@ -20,7 +20,7 @@ TEST(Power, ForTrialsPrintsCriticalCountAndPower) {
 // 0.85099052 at N = 26).
 TEST(Power, ForATargetPrintsSmallestAndStableTrialsForEachDPrimeOfARange) {
   const MafcRun run =
-      RunMafc({"power", "-k", "2", "--dprime", "0.5:1:0.5", "--dprime", "2", "--power", "0.8",
+      RunMafc({"power", "--digits", "5", "-k", "2", "--dprime", "0.5:1:0.5", "--dprime", "2", "--power", "0.8",
                "--format", "csv"});
   EXPECT_EQ(run.out,
             "k,dprime,alpha,target_power,trials,stable_trials,power,stable_power\n"
@@ -32,7 +32,7 @@ TEST(Power, ForATargetPrintsSmallestAndStableTrialsForEachDPrimeOfARange) {
 
 TEST(Power, ATargetNoTrialCountReachesFailsOnlyItsRow) {
   const MafcRun run =
-      RunMafc({"power", "-k", "2", "--dprime", "0.0005,1", "--power", "0.8", "--format", "csv"});
+      RunMafc({"power", "--digits", "5", "-k", "2", "--dprime", "0.0005,1", "--power", "0.8", "--format", "csv"});
   EXPECT_EQ(run.out,
             "k,dprime,alpha,target_power,trials,stable_trials,power,stable_power\n"
             "2,0.0005,,,,,,\n"

@@ -113,7 +113,7 @@ TEST(PreciseModel, RoundTripsPcAtSeveralK) {
 }
 
 TEST(PreciseModel, ABatchWritesTheErrorRateColumn) {
-  const MafcRun run = RunMafc({"pc", "--error-rate"}, "k,dprime\n2,8\n4,x\n");
+  const MafcRun run = RunMafc({"pc", "--digits", "5", "--error-rate"}, "k,dprime\n2,8\n4,x\n");
   EXPECT_EQ(run.out,
             "k,dprime,error_rate,error\n2,8,7.7086E-9,\n4,x,,The d' value 'x' is not a number.\n");
   EXPECT_EQ(run.status, 1);
@@ -140,7 +140,7 @@ TEST(PreciseModel, AProbabilityADoubleCannotHoldSaysWhatToGiveInstead) {
 }
 
 TEST(PreciseModel, TablesHaveNoOutOfRangeCells) {
-  const MafcRun run = RunMafc({"table", "-k", "2,1000", "--pc", "0.01,0.5", "--csv"});
+  const MafcRun run = RunMafc({"table", "--digits", "5", "-k", "2,1000", "--pc", "0.01,0.5", "--csv"});
   EXPECT_EQ(run.out, "pc,K=2,K=1000\n0.01,-3.29,0.7948\n0.5,0,3.2363\n");
   EXPECT_EQ(run.status, 0) << run.err;
 }

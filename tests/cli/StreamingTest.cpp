@@ -114,7 +114,7 @@ TEST(Streaming, AnEstimateListIsAnsweredWhileTheInputStaysOpen) {
     std::string more, moreRow;
   };
   const Case cases[] = {
-      {{"estimate", "-k", "2", "--format", "csv"}, "7/10\n",
+      {{"estimate", "-k", "2", "--format", "csv", "--digits", "5"}, "7/10\n",
        "k,correct,trials,pc,dprime,se,ci_lower,ci_upper,p_chance,error",
        "2,7,10,0.7,0.74161,0.58943,-0.5543,2.1221,0.17188,", "1/2\n",
        "2,1,2,0.5,0,1.2533,-3.1664,3.1664,0.75,"},

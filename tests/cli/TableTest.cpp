@@ -38,7 +38,7 @@ TEST(Table, CsvMarksCellsOutOfRangeAsNA) {
 }
 
 TEST(Table, PcTableFromADPrimeRange) {
-  const MafcRun run = RunMafc({"table", "-k", "2,4", "--dprime", "-1:1:0.5", "--csv"});
+  const MafcRun run = RunMafc({"table", "--digits", "5", "-k", "2,4", "--dprime", "-1:1:0.5", "--csv"});
   EXPECT_EQ(run.out,
             "dprime,K=2,K=4\n"
             "-1,0.23975,0.068325\n"

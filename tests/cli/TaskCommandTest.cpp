@@ -179,20 +179,20 @@ TEST(TaskCommand, ABlankTaskCellTakesTheTaskOption) {
       RunMafc({"dprime", "-k", "3", "--digits", "17", "--exact"}, "task,pc\n,0.5\n");
   EXPECT_EQ(noOption.out, "task,pc,dprime,error\n,0.5," + FormatDouble(find("mafc").DPrime(0.5, 3), 17) + ",\n");
 
-  const MafcRun rates = RunMafc({"rates", "--task", "yes-no", "--input", "-", "--format", "csv"},
+  const MafcRun rates = RunMafc({"rates", "--digits", "5", "--task", "yes-no", "--input", "-", "--format", "csv"},
                                 "task,hits,false_alarms\n,0.8,0.2\n2afc,0.8,0.2\n");
   // The table comes back with its cells as read, the blank one too (as pc's).
   EXPECT_EQ(rates.out,
             "task,hits,false_alarms,dprime,criterion,error\n,0.8,0.2,1.6832,-5.5511E-17,\n"
             "2afc,0.8,0.2,1.1902,-5.5511E-17,\n");
   const MafcRun noModel =
-      RunMafc({"rates", "--input", "-", "--format", "csv"}, "task,hits,false_alarms\n,0.8,0.2\n");
+      RunMafc({"rates", "--digits", "5", "--input", "-", "--format", "csv"}, "task,hits,false_alarms\n,0.8,0.2\n");
   EXPECT_NE(noModel.err.find("The rates model is missing: give it in the task column or with --task."),
             std::string::npos) << noModel.err;
   EXPECT_EQ(noModel.status, 1);
 
   const std::string table = "task,correct,trials\ntriangle,36,80\nduo-trio,36,80\n,36,80\n";
-  const MafcRun estimate = RunMafc({"estimate", "--task", "triangle", "--input", "-"}, table);
+  const MafcRun estimate = RunMafc({"estimate", "--digits", "5", "--task", "triangle", "--input", "-"}, table);
   EXPECT_EQ(estimate.out,
             "task,correct,trials,pc,dprime,se,ci_lower,ci_upper,p_chance,pd,pd_lower,pd_upper,"
             "p_value,error\n"
@@ -201,7 +201,7 @@ TEST(TaskCommand, ABlankTaskCellTakesTheTaskOption) {
             ",36,80,0.45,1.1932,0.31982,0.23737,1.8004,0.0197,0.175,0.0077296,0.34799,0.0197,\n");
   EXPECT_EQ(estimate.status, 0) << estimate.err;
   // Without --task a blank cell is m-AFC, which needs K.
-  const MafcRun mafc = RunMafc({"estimate", "--input", "-"}, "task,k,correct,trials\n,3,36,80\ntetrad,,36,80\n");
+  const MafcRun mafc = RunMafc({"estimate", "--digits", "5", "--input", "-"}, "task,k,correct,trials\n,3,36,80\ntetrad,,36,80\n");
   EXPECT_EQ(mafc.status, 0) << mafc.err;
   EXPECT_NE(mafc.out.find("\n,3,36,80,0.45,0.39388,"), std::string::npos) << mafc.out;
 }

@@ -49,6 +49,11 @@ TEST(TasksErrors, KIsRequiredRefusedOrRanged) {
             "The task triangle takes no K; got K = 3.");
   EXPECT_EQ(MessageOf([] { FindTask("match-to-sample").Pc(1.0, 1); }),
             "K must be an integer from 2 to 500 for the task match-to-sample; got 1.");
+  // A double protocol checks K in its own name, with its single task's range.
+  EXPECT_EQ(MessageOf([] { FindTask("double-mafc").Pc(1.0); }),
+            "The task double-mafc needs K (an integer from 2 to 2147483647).");
+  EXPECT_EQ(MessageOf([] { FindTask("double-tetrad").ExcessOverGuessing(1.0, 2); }),
+            "The task double-tetrad takes no K; got K = 2.");
 }
 
 TEST(TasksErrors, ProbabilitiesOutsideTheOpenInterval) {
@@ -65,12 +70,22 @@ TEST(TasksErrors, ProbabilitiesOutsideTheOpenInterval) {
   EXPECT_EQ(MessageOf([] { FindTask("tetrad").DPrime(0.25); }),
             "Pc 0.25 is at or below the guessing rate 1/3 of the task tetrad and has no "
             "positive d'.");
+  EXPECT_EQ(MessageOf([] { FindTask("double-triangle").DPrime(0.1); }),
+            "Pc 0.1 is at or below the guessing rate 1/9 of the task double-triangle and has "
+            "no positive d'.");
+  EXPECT_EQ(MessageOf([] { FindTask("double-duo-trio").DPrimeFromErrorRate(0.8); }),
+            "The error rate 0.8 is at or above 1 minus the guessing rate 1/4 of the task "
+            "double-duo-trio and has no positive d'.");
+  EXPECT_EQ(MessageOf([] { FindTask("triangle").DPrimeFromExcess(0.7); }),
+            "The excess over guessing 0.7 of the task triangle is not between 0 and 1 minus its "
+            "guessing rate 1/3.");
 }
 
 TEST(TasksErrors, NamesAndKRanges) {
   for (const Task* task : AllTasks()) {
     EXPECT_EQ(&FindTask(task->Name()), task);
-    EXPECT_EQ(task->TakesK(), task->Name() == "mafc" || task->Name() == "match-to-sample");
+    EXPECT_EQ(task->TakesK(), task->Name() == "mafc" || task->Name() == "match-to-sample" ||
+                                  task->Name() == "double-mafc");
   }
 }
 

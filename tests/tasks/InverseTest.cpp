@@ -71,13 +71,19 @@ TEST(TasksInverse, MatchToSampleAtTheLargestK) {
 // Pc and error rates at or beyond guessing have no positive d'.
 TEST(TasksInverse, AtOrBelowGuessingIsAnError) {
   for (const Task* task : AllTasks()) {
-    if (task->Name() == "mafc") continue;
+    if (task->Support() == DPrimeSupport::AllReals) continue;  // d' < 0 below chance
     const KOption k = task->TakesK() ? KOption(4) : std::nullopt;
     const double pg = task->GuessingRate(k);
     SCOPED_TRACE(std::string(task->Name()));
     EXPECT_THROW(task->DPrime(pg, k), mafc::Error);
     EXPECT_THROW(task->DPrime(pg * 0.9, k), mafc::Error);
-    EXPECT_THROW(task->DPrimeFromErrorRate(1 - pg, k), mafc::Error);
+    // 1 − p_g as rounded may lie just below the true one (1 − 1/9 does),
+    // where a d' > 0 exists; the next double up is beyond it.
+    const Task::Fraction g = task->GuessingFraction(k);
+    if (1 - pg >= 1 - static_cast<long double>(g.numerator) / g.denominator) {
+      EXPECT_THROW(task->DPrimeFromErrorRate(1 - pg, k), mafc::Error);
+    }
+    EXPECT_THROW(task->DPrimeFromErrorRate(std::nextafter(1 - pg, 1.0), k), mafc::Error);
     // Just above guessing (match-to-sample's excess is a difference of
     // rounded values there, see its header).
     if (task->Name() != "match-to-sample") {

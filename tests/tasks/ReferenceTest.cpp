@@ -1,5 +1,6 @@
 // Pc, 1 − Pc and the slope of every task against the mpmath table: within
-// 1e−13 relative for d' from 0 (where the slope is 0) to 40.
+// 1e−13 relative for d' from 0 (where the slope of a symmetric task is 0) to
+// 40, and below 0 for the double m-AFC.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ TEST(TasksReference, PcErrorRateAndSlopeWithin1e13) {
                                     RelativeError(v.slope, row.slope)});
     EXPECT_LE(RelativeError(v.pc, row.pc), 1e-13L) << v.pc;
     EXPECT_LE(RelativeError(v.errorRate, row.errorRate), 1e-13L) << v.errorRate;
-    if (row.dprime == 0) EXPECT_EQ(v.slope, 0.0);
+    if (row.dprime == 0 && task.Support() == DPrimeSupport::NonNegative) EXPECT_EQ(v.slope, 0.0);
     else EXPECT_LE(RelativeError(v.slope, row.slope), 1e-13L) << v.slope;
     worst[row.task] = std::max(worst[row.task], e);
   }
@@ -86,7 +87,7 @@ TEST(TasksReference, EveryRegisteredTaskHasReferenceRows) {
 TEST(TasksReference, SymmetricInDPrime) {
   for (const auto& row : kForward) {
     const Task& task = FindTask(row.task);
-    if (row.dprime == 0) continue;
+    if (row.dprime == 0 || task.Support() == DPrimeSupport::AllReals) continue;
     const PcValue plus = task.Evaluate(row.dprime, KOf(row));
     const PcValue minus = task.Evaluate(-row.dprime, KOf(row));
     SCOPED_TRACE(::testing::Message() << row.task << " d' = " << row.dprime);

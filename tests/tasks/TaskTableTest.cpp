@@ -43,6 +43,9 @@ const Case kCases[] = {
     {"mafc", 1000, 2000}, {"mafc", 1000000, 1000}, {"duo-trio", 0, 2000},
     {"triangle", 0, 2000}, {"tetrad", 0, 2000},    {"abx", 0, 2000},
     {"abx-io", 0, 2000},  {"same-different-io", 0, 2000}, {"match-to-sample", 3, 30},
+    {"dual-pair", 0, 2000}, {"double-mafc", 2, 2000}, {"double-mafc", 3, 2000},
+    {"double-mafc", 1000, 1000}, {"double-duo-trio", 0, 2000}, {"double-triangle", 0, 2000},
+    {"double-tetrad", 0, 2000},
 };
 
 std::string Name(const Case& c) {

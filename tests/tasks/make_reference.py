@@ -3,8 +3,8 @@
 table: Pc, 1 - Pc and dPc/dd' of every task on a grid of d' (near 0 and in
 the far tail included), the d' that gives a set of Pc and error-rate
 targets, and d' and the criterion of ABX rates with bias, all from the textbook forms in task_formulas.py (mpmath: closed
-forms at 300 digits, one-dimensional integrals at 40, match-to-sample's
-two-dimensional sums at 20).
+forms at 300 digits, one-dimensional integrals at 40 (m-AFC's, of the double
+m-AFC, at 45), match-to-sample's two-dimensional sums at 20).
 
 Run with Debian's /usr/bin/python3 (mpmath): ./make_reference.py
 Match-to-sample takes some minutes.
@@ -20,9 +20,13 @@ import task_formulas as tf  # noqa: E402
 Phi = tf.Phi
 
 GRID = [0, 1e-6, 1e-3, 0.1, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 10, 15, 20, 30, 40]
-CLOSED = {"duo-trio", "abx", "abx-io", "same-different-io"}
+CLOSED = {"duo-trio", "abx", "abx-io", "same-different-io", "double-duo-trio"}
 MATCH_TO_SAMPLE = [(3, 0.5), (3, 1.5), (3, 3), (3, 10), (5, 0.5), (5, 1.5), (5, 4), (10, 2),
                    (6, 3), (8, 1), (20, 8), (3, 20), (3, 40), (4, 30), (5, 15), (10, 25)]
+# Double m-AFC below chance too (its d' runs over every real), at K = 2, 3,
+# 10 and 1000.
+DOUBLE_MAFC = [(k, d) for k in (2, 3, 10, 1000)
+               for d in (-8, -2, -0.5, 0, 1e-3, 0.5, 1, 2, 4, 8, 15, 30)]
 PC_OFFSETS = [1e-9, 1e-3]
 PCS = [0.6, 0.9, 0.999]
 ERROR_RATES = [0.2, 1e-6, 1e-30, 1e-200, 1e-300]
@@ -40,12 +44,16 @@ def ld(x):
 
 def forward_rows(only=None):
     for name, (f, guess) in tf.TASKS.items():
-        if name == "match-to-sample" or (only and name not in only):
+        if guess is None or (only and name not in only):  # the tasks with K, below
             continue
         mp.mp.dps = digits(name)
         for d in GRID:
             pc, err, slope = f(mp.mpf(d), None)
             yield name, 0, d, pc, err, slope
+    mp.mp.dps = 45
+    for k, d in DOUBLE_MAFC if not only or "double-mafc" in only else []:
+        pc, err, slope = tf.TASKS["double-mafc"][0](mp.mpf(d), k)
+        yield "double-mafc", k, d, pc, err, slope
     mp.mp.dps = 20
     for k, d in MATCH_TO_SAMPLE if not only or "match-to-sample" in only else []:
         pc, err, slope = tf.match_to_sample(mp.mpf(d), k)
@@ -88,7 +96,7 @@ def solve(f, log_target, on_error_rate, p_g, coarse):
 
 def inverse_rows(only=None):
     for name, (f, p_g) in tf.TASKS.items():
-        if name == "match-to-sample" or (only and name not in only):
+        if p_g is None or (only and name not in only):  # a task with K: held to the forward rows' round trips
             continue
         # 1 - Pc down to 1e-300 by subtraction in the closed forms; the
         # integrals give it directly, so 20 digits tell the bracket's sign.

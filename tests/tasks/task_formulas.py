@@ -8,7 +8,13 @@ between the two is the check of those reductions.  Every function takes d'
 as an mpf and returns (Pc, 1 - Pc, dPc/dd'), 1 - Pc from its own integral
 where Pc is an integral, so that the far tail keeps its digits.
 """
+import os
+import sys
+
 import mpmath as mp
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "reference"))
+import mpmath_sdt  # noqa: E402
 
 Phi = mp.ncdf
 
@@ -90,6 +96,39 @@ def tetrad(d):
     return 1 - err, err, slope
 
 
+def dual_pair(d):
+    # 4IAX, differencing: the pair whose difference is larger in absolute
+    # value is called the different one.  A = D1/sqrt2 ~ N(mu, 1), mu =
+    # d/sqrt2, of the different pair and B = D2/sqrt2 ~ N(0, 1) of the same
+    # pair; right when |A| > |B|, integrated over |B| = b:
+    #   Pc = 2 Int_0^inf phi(b) [Phi(mu - b) + Phi(-mu - b)] db,
+    # the error P(|A| < b) = Phi(b - mu) - Phi(-b - mu) on its own, and the
+    # slope dPc/dd' differentiated under the integral.  Written from the rule,
+    # not from the closed form the library uses.
+    mu = d / mp.sqrt(2)
+    pts = sorted(set([0, mu / 2, mu, mu + 10, mp.inf]))
+    # The error's and the slope's mass: phi(b) phi(b - mu) peaks at mu/2,
+    # width 1/sqrt2.
+    pts = _around(pts, mu / 2, 1 / mp.sqrt(2))
+    err = 2 * _quad(lambda b: phi(b) * (Phi(b - mu) - Phi(-b - mu)), pts)
+    slope = mp.sqrt(2) * _quad(lambda b: phi(b) * (phi(mu - b) - phi(mu + b)), pts)
+    return 1 - err, err, slope
+
+
+def mafc(d, k):
+    """m-AFC from the shared integrands of the precise engine's references."""
+    return mpmath_sdt.pc(k, d), mpmath_sdt.error_rate(k, d), mpmath_sdt.slope(k, d)
+
+
+def double(single):
+    """The task run twice, right when both runs are: Pc = p^2, 1 - Pc =
+    1 - (1 - e)^2 = e (2 - e), dPc/dd' = 2 p p'."""
+    def f(d, k):
+        p, e, s = single(d, k)
+        return p * p, e * (2 - e), 2 * p * s
+    return f
+
+
 def _pieces(lo, hi, width):
     count = max(1, int(mp.ceil((hi - lo) / width)))
     return [(lo + (hi - lo) * i / count, lo + (hi - lo) * (i + 1) / count) for i in range(count)]
@@ -159,7 +198,12 @@ TASKS = {
     "abx": (lambda d, k: abx(d), 2),
     "abx-io": (lambda d, k: abx_io(d), 2),
     "same-different-io": (lambda d, k: same_different_io(d), 2),
+    "dual-pair": (lambda d, k: dual_pair(d), 2),
     "match-to-sample": (match_to_sample, None),
+    "double-mafc": (double(mafc), None),
+    "double-duo-trio": (double(lambda d, k: duo_trio(d)), 4),
+    "double-triangle": (double(lambda d, k: triangle(d)), 9),
+    "double-tetrad": (double(lambda d, k: tetrad(d)), 9),
 }
 
 

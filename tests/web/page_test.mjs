@@ -37,9 +37,12 @@ function cliError(...args) {
   return run.stderr.trim().replace(/^mafc: /, "");
 }
 
-// A CSV row of `mafc estimate` or `mafc power` as {column: text}.
+// A CSV row of `mafc estimate` or `mafc power` as {column: text}, at the
+// page's default of 5 digits unless --digits is given (CSV's own default is
+// the shortest text that reads back).
 function cliRow(...args) {
-  const [header, row] = cli(...args, "--format", "csv").split("\n");
+  const digits = args.includes("--digits") ? [] : ["--digits", "5"];
+  const [header, row] = cli(...args, ...digits, "--format", "csv").split("\n");
   const names = header.split(",");
   const cells = row.split(",");
   return Object.fromEntries(names.map((n, i) => [n, cells[i]]));
@@ -158,6 +161,9 @@ async function estimates(page) {
     { task: "abx", c: "70", n: "100", digits: "5", ci: "exact", correction: "none", test: "difference", scale: "pd", null: "0.2", statistic: "wald" },
     { task: "same-different-io", c: "45", n: "60", digits: "5", ci: "exact", correction: "none", test: "difference", scale: "dprime", null: "0", statistic: "exact" },
     { task: "match-to-sample", k: "3", c: "30", n: "50", digits: "6", ci: "exact", correction: "none", test: "similarity", scale: "pd", null: "0.5", statistic: "exact" },
+    { task: "dual-pair", c: "40", n: "60", digits: "6", ci: "lr", correction: "none", test: "difference", scale: "dprime", null: "0", statistic: "exact", flags: ["--ci", "lr"] },
+    { task: "double-mafc", k: "3", c: "5", n: "60", digits: "5", ci: "exact", correction: "none", test: "difference", scale: "dprime", null: "0", statistic: "exact" },
+    { task: "double-triangle", c: "20", n: "80", digits: "6", ci: "exact", correction: "none", test: "similarity", scale: "pd", null: "0.4", statistic: "exact" },
   ];
   for (const t of cases) {
     await chooseTask(page, t.task);
@@ -261,6 +267,8 @@ async function power(page) {
     { task: "tetrad", d: "0.5", n: "150", alpha: "0.1", target: "0.8", test: "similarity", scale: "dprime", null: "1.2" },
     { task: "abx-io", d: "1.2", n: "60", alpha: "0.05", target: "0.8", test: "difference", scale: "dprime", null: "0" },
     { task: "same-different-io", d: "1.5", n: "100", alpha: "0.05", target: "0.8", test: "difference", scale: "dprime", null: "0" },
+    { task: "double-duo-trio", d: "1.5", n: "60", alpha: "0.05", target: "0.8", test: "difference", scale: "dprime", null: "0" },
+    { task: "double-mafc", k: "2", d: "1", n: "50", alpha: "0.05", target: "0.9", test: "difference", scale: "pd", null: "0" },
     { task: "match-to-sample", k: "4", d: "1", n: "40", alpha: "0.05", target: "0.8", test: "similarity", scale: "pd", null: "0.6" },
   ];
   for (const t of cases) {
@@ -284,6 +292,7 @@ async function power(page) {
     assert.equal(await text(page, "pow-stable"), s.stable_trials, `${what}: stable trials`);
     sameNumber(await text(page, "pow-needed-power"), s.power, `${what}: power there`);
   }
+  // The last case, a similarity test, labels its critical count "up to".
   assert.match(await text(page, "pow-critical-label"), /up to/);
   await chooseTask(page, "mafc");
   await setTest(page, "pow", { test: "difference", scale: "dprime", null: "0" });

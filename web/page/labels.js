@@ -290,6 +290,7 @@ const MESSAGES = {
   probability_outside: "[what] {value} は 0 より大きく 1 より小さくなければなりません。",
   pc_at_guessing: "Pc {pc} は課題 {task} の当て推量の正答率 {guess} 以下なので、正の d' がありません。",
   error_rate_at_guessing: "誤答率 {rate} は課題 {task} の 1 − 当て推量の正答率（{guess}）以上なので、正の d' がありません。",
+  excess_outside: "課題 {task} の当て推量を超える正答率 {value} は 0 と 1 − 当て推量の正答率（{guess}）の間にありません。",
   rates_below_chance: "ヒット率 {hit} が誤警報率 {fa} より大きくないため、{task} モデルには正の d' がありません。",
   rates_above_one: "ヒット率 {hit} と誤警報率 {fa} の和が 1 を超えています。独立観察の観察者が「相違」と答える割合は、偏りのない観察者を超えません。",
   rates_criterion_beyond: "ヒット率 {hit} と誤警報率 {fa} では、基準が一方のクラスのすべての観察の外に出ます。",

@@ -112,13 +112,15 @@ test_that("invalid inputs raise mafc_domain_error with the command line's senten
     list(quote(pc(1, 2, task = "triangle")), "The task triangle takes no K; got K = 2.", 1),
     list(quote(pc(1, 2, task = "trigangle")),
          paste0("Unknown task \"trigangle\"; the tasks are mafc, duo-trio, triangle, tetrad, ",
-                "abx, abx-io, same-different-io, match-to-sample, hexad, ",
-                "two-out-of-five, two-out-of-five-forgiving."), 1),
+                "abx, abx-io, same-different-io, dual-pair, match-to-sample, hexad, ",
+                "two-out-of-five, two-out-of-five-forgiving, ",
+                "double-mafc, double-duo-trio, double-triangle, double-tetrad."), 1),
     # a name is shown escaped, never raw
     list(quote(pc(1, task = "\033]0;x\a")),
          paste0("Unknown task \"\\x1b]0;x\\x07\"; the tasks are mafc, duo-trio, triangle, ",
-                "tetrad, abx, abx-io, same-different-io, match-to-sample, hexad, ",
-                "two-out-of-five, two-out-of-five-forgiving."), 1))
+                "tetrad, abx, abx-io, same-different-io, dual-pair, match-to-sample, hexad, ",
+                "two-out-of-five, two-out-of-five-forgiving, ",
+                "double-mafc, double-duo-trio, double-triangle, double-tetrad."), 1))
   for (case in cases) {
     e <- tryCatch(eval(case[[1]]), error = function(e) e)
     expect_s3_class(e, c("mafc_domain_error", "error", "condition"), exact = TRUE)
@@ -166,7 +168,8 @@ test_that("arguments of the wrong type are refused whatever errors says", {
 test_that("every task converts with the command line's numbers at 17 digits", {
   skip_without_cli()
   dprimes <- c(0, 0.3, 1, 2.5, 7)
-  for (task in c("duo-trio", "triangle", "tetrad", "abx", "abx-io", "same-different-io")) {
+  for (task in c("duo-trio", "triangle", "tetrad", "abx", "abx-io", "same-different-io",
+                 "dual-pair", "double-duo-trio", "double-triangle", "double-tetrad")) {
     args <- c("pc", "--task", task, "--digits", "17", "--", as_text(dprimes))
     expect_identical(double_key(pc(dprimes, task = task)), decimal_key(run_cli(args)),
                      label = task)
@@ -177,7 +180,8 @@ test_that("tasks without K: symmetric in d', inverse at or above 0, K refused", 
   expect_equal(pc(0, task = "triangle"), 1 / 3, tolerance = 1e-15)
   expect_identical(pc(-1.5, task = "tetrad"), pc(1.5, task = "tetrad"))
   d <- c(0.2, 1, 3)
-  for (task in c("duo-trio", "triangle", "tetrad", "abx", "abx-io", "same-different-io")) {
+  for (task in c("duo-trio", "triangle", "tetrad", "abx", "abx-io", "same-different-io",
+                 "dual-pair", "double-duo-trio", "double-triangle", "double-tetrad")) {
     expect_equal(dprime(pc(d, task = task), task = task), d, tolerance = 1e-12, label = task)
     expect_equal(dprime_from_error_rate(error_rate(d, task = task), task = task), d,
                  tolerance = 1e-12, label = task)
@@ -190,6 +194,19 @@ test_that("tasks without K: symmetric in d', inverse at or above 0, K refused", 
   # m-AFC element is NA.
   expect_identical(pc(1, k = c(NA, NA), task = c("triangle", "mafc")),
                    c(pc(1, task = "triangle"), NA))
+})
+
+test_that("a double protocol is its single task twice, double m-AFC below chance too", {
+  d <- c(-2, 0, 0.5, 1.5, 4)
+  expect_equal(pc(d, k = 3, task = "double-mafc"), pc(d, k = 3)^2, tolerance = 1e-15)
+  expect_equal(dprime(pc(d, k = 3, task = "double-mafc"), k = 3, task = "double-mafc"), d,
+               tolerance = 1e-12)
+  expect_equal(pc(0, task = "double-triangle"), 1 / 9, tolerance = 1e-15)
+  expect_equal(pc(abs(d), task = "double-duo-trio"), pc(abs(d), task = "duo-trio")^2,
+               tolerance = 1e-15)
+  expect_error(dprime(0.1, task = "double-triangle"), "guessing rate 1/9",
+               class = "mafc_domain_error")
+  expect_error(pc(1, task = "double-mafc"), "needs K", class = "mafc_domain_error")
 })
 
 test_that("match-to-sample with K = 2 is ABX", {

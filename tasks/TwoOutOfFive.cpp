@@ -53,13 +53,18 @@
 // each integrand is below its middle's density beyond 12 standard
 // deviations, or the density of the difference of two stimuli beyond 12·√2
 // (from f_M(m) f₃(m + h) ≤ φ(m − μ_M) φ(m + h − μ₃)), together under 1e−30
-// (e^−72 times the 30 ways), against an error rate of at least 1e−8 there.
+// (e^−72 times the 30 ways): a bound for Pc.  The error rates fall far
+// below it (to 1e−14, and 1e−48 forgiving, at d' = 18); for them the box is
+// only shown to hold the mass, not proved: each way's peak (see below) lies
+// at least 12 of its widths inside, the rates agree with the references out
+// to d' = 14 and the far branch's at d' = 18 (tests/tasks).
 // A panel whose Gauss sum is under 1e−15 of the whole keeps it and counts
 // whole in the error estimate; the others' Kronrod sums are summed, their
 // differences from the Gauss sums the estimate, which must stay within
 // 1e−9 of the sum of absolute values (it is about 1e−10: the estimate
 // measures the 7-point Gauss sums; the Kronrod sums are within 1e−14 of
-// 25-digit sums, tests/tasks).
+// 25-digit sums in other variables, tests/tasks, and panels ¾ wide in m
+// instead of 1 change them by under 2e−15).
 //
 // From d' = 18 one or three ways hold all the error to rounding: 1 − Pc is
 // Xd at −d', whose mass sits around m = −7d'/11, h = 5d'/11; the forgiving
@@ -98,7 +103,6 @@ namespace {
 using precise::LogNormalPdf;
 using precise::LogNormalTails;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kLog2 = 0.69314718055994530942;
 constexpr double kLog3 = 1.0986122886681098;
 constexpr double kLog6 = 1.791759469228055;

@@ -36,6 +36,41 @@ def project_version():
     return match.group(1)
 
 
+def check_interpreter(commands):
+    """Stops with what to do when this Python lacks what the build needs:
+    without it pip says only "invalid command 'bdist_wheel'", or fails after
+    the whole build."""
+    # pip's metadata step (dist_info) already runs bdist_wheel's code.
+    builds = {"dist_info", "bdist_wheel", "build", "build_ext", "install", "develop",
+              "editable_wheel"}
+    problems = []
+    if builds & set(commands):
+        try:
+            import numpy  # noqa: F401
+        except ImportError:
+            problems.append(("numpy", "NumPy (mafc needs it, and the build imports the module "
+                                      "to write its type stubs)"))
+    if {"dist_info", "bdist_wheel"} & set(commands):
+        try:
+            import setuptools.command.bdist_wheel  # noqa: F401  (setuptools 70.1 and later)
+        except ImportError:
+            try:
+                import wheel  # noqa: F401
+            except ImportError:
+                import setuptools
+                problems.append(("wheel", f"wheel (its setuptools {setuptools.__version__} needs it "
+                                          "to build a wheel; setuptools 70.1 and later do not)"))
+    if problems:
+        sys.exit(f"setup.py: the Python {sys.executable} lacks " +
+                 " and ".join(text for _, text in problems) +
+                 ".\nOn Debian, make the virtual environment with Debian's Python, which then "
+                 "sees python3-numpy and python3-wheel:\n"
+                 "    /usr/bin/python3 -m venv --system-site-packages venv\n"
+                 "    venv/bin/pip install --no-build-isolation .\n"
+                 "or install them into this Python first: "
+                 f"{sys.executable} -m pip install " + " ".join(name for name, _ in problems))
+
+
 class CMakeBuild(build_ext):
     """Builds _mafc with CMake and copies it where setuptools packs it."""
 
@@ -71,6 +106,7 @@ class CMakeBuild(build_ext):
         shutil.copyfile(built.with_name("__init__.pyi"), target.with_name("__init__.pyi"))
 
 
+check_interpreter(sys.argv[1:])
 os.makedirs(SCRATCH, exist_ok=True)
 setup(
     version=project_version(),

@@ -99,8 +99,10 @@ const int kRegistered = [] {
         ->Unit(benchmark::kMillisecond);
   };
   for (const std::int64_t k : {2, 4, 32, 1000}) add("mafc", k);
-  for (const char* name : {"duo-trio", "triangle", "tetrad", "abx", "abx-io", "same-different-io"})
+  for (const char* name : {"duo-trio", "triangle", "tetrad", "abx", "abx-io", "same-different-io",
+                           "dual-pair", "double-duo-trio", "double-triangle", "double-tetrad"})
     add(name, std::nullopt);
+  add("double-mafc", 4);
   for (const std::int64_t k : {3, 10, 50}) add("match-to-sample", k);
   return 0;
 }();

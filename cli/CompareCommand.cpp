@@ -11,6 +11,7 @@
 #include "cli/Choice.h"
 #include "cli/Conversion.h"
 #include "cli/CountsList.h"
+#include "cli/ProgressBar.h"
 #include "cli/RecordCells.h"
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
@@ -302,7 +303,11 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
   std::vector<Row> rows;
   std::vector<stats::GroupCounts> counts;
   int status = kExitOk;
+  // Each group's estimate and then the comparison: match-to-sample at large K
+  // takes a fraction of a second for each (the bar shows after a second).
+  ProgressBar bar(io.err, groups.size() + 1, "groups", io.stderrIsTerminal);
   for (GroupText& g : groups) {
+    bar.Update(rows.size());
     Row row{g.name};
     if (read.ownTask) row.insert(row.end(), {g.task, g.k});
     row.insert(row.end(), {g.correct, g.trials});
@@ -325,6 +330,7 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
     }
     if (!g.error.empty()) {
       status = kExitSomeFailed;
+      bar.Clear();
       io.err << "mafc: group " << mafc::table::Echo(g.name) << ": " << g.error << '\n';
     }
     row.resize(columns.size());
@@ -341,6 +347,7 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
   Row all{"all"};
   all.resize(1 + taskCells);
   std::string allError;
+  bar.Update(groups.size());
   if (counts.size() == groups.size()) {
     try {
       const stats::GroupComparison c =
@@ -356,6 +363,7 @@ int RunCompare(const CLI::App& command, const CompareArguments& args, const Io& 
   } else {
     allError = "Not computed: every group's counts are needed.";
   }
+  bar.Finish();
   if (!allError.empty()) {
     status = kExitSomeFailed;
     io.err << "mafc: " << allError << '\n';

@@ -83,6 +83,12 @@ inline constexpr ReasonEntry kReasons[] = {
     {"profile_bound", ""},
     {"summed_iterations", "what iterations"},
     {"summed_bracket", "what"},
+    // A special function of the numerical library (Boost.Math) that could
+    // not give a value for what the calculation asked of it
+    // (precise/LibraryErrors.cpp).
+    {"library_domain", ""},
+    {"library_overflow", ""},
+    {"library_evaluation", ""},
     // Counts and the statistics' inputs.
     {"trials_below", "trials"},
     {"trials_above", "trials max"},

@@ -1,5 +1,7 @@
 #include "parallel/Parallel.h"
 
+#include "precise/Stop.h"
+
 #include <sched.h>
 
 #include <algorithm>
@@ -97,11 +99,18 @@ ForResult ParallelFor(std::size_t count, const BlockBody& body, const ForOptions
     const std::size_t end = std::min(count, begin + taken);
     const auto started = Clock::now();
     try {
+      // A long item asks to stop from inside (precise/Stop.h): on the calling
+      // thread through the poll, elsewhere from the run's flag.
+      const precise::ScopedStopHook hook(caller ? precise::StopHook([&] { return polled(false); })
+                                                : precise::StopHook([&] { return stopped.load(); }));
       if (const auto failed = body(begin, end)) {
         std::size_t lowest = lowestFailure.load();
         while (*failed < lowest && !lowestFailure.compare_exchange_weak(lowest, *failed)) {
         }
       }
+    } catch (const precise::Stopped&) {
+      stopped = true;  // cancelled (the caller's poll said so) or told by the flag
+      return false;
     } catch (...) {
       std::lock_guard lock(mutex);
       if (!failure) failure = std::current_exception();

@@ -309,37 +309,51 @@ std::unique_ptr<QGraphicsScene> BuildScene(const FigureSpec& spec) {
     for (LabelRequest& r : requests) r.tagWidth = tagWidth;
     const std::vector<PlacedLabel> spots = PlaceLabels(labels, requests);
 
-    double needed = 0;
     int number = 0;
-    const double keyLeft = area.right() + m.margin * 1.5;
-    double keyY = area.top();
+    std::vector<QString> lines;
     for (std::size_t j = 0; j < spots.size(); ++j) {
       DrawnEstimate& d = drawn[labelled[j]];
       d.labelBox = RectOf(spots[j].box);
       d.leader = spots[j].leader;
       if (spots[j].keyed) {
-        const QString line = QStringLiteral("%1  %2").arg(++number).arg(d.label);
+        lines.push_back(QStringLiteral("%1  %2").arg(++number).arg(d.label));
         d.label = QString::number(number);
-        needed = std::max(needed, text.horizontalAdvance(line) + m.margin);
-        // Cut short with an ellipsis only where the figure is too narrow
-        // for the key's room to grow.
-        const QString shown = text.elidedText(line, Qt::ElideRight, std::max(keyWidth - m.margin, 1.0));
-        drawing.key.push_back({QPointF(keyLeft, keyY + text.ascent()), shown});
-        keyY += m.rowHeight;
       }
     }
-    // A key longer than the room down to the figure's foot says how many it
-    // leaves out.
-    const double keyRoom = spec.height - m.margin - area.top();
-    const auto fits = static_cast<std::size_t>(std::max(1.0, std::floor(keyRoom / m.rowHeight)));
-    if (drawing.key.size() > fits) {
-      const std::size_t shown = fits - 1;
-      const QString more = QStringLiteral("\u2026 %1 more").arg(drawing.key.size() - shown);
-      drawing.key.resize(shown);
-      drawing.key.push_back({QPointF(keyLeft, area.top() + shown * m.rowHeight + text.ascent()), more});
+    // The key beside the plot, down to the figure's foot, in as many columns
+    // as its entries need (never leaving one out), the columns as even as
+    // may be.  An entry is cut short with an ellipsis only where the figure
+    // is too narrow for the key's room to grow.
+    double needed = 0;
+    const double widest = spec.width * 0.45;
+    if (!lines.empty()) {
+      // Its font shrinks, down to two thirds, while its columns are wider
+      // than the most room it may take.
+      for (double scale = 1.0;; scale -= 0.1) {
+        drawing.keyFont = FigureFont(fontPixels * 0.9 * scale);
+        const QFontMetricsF keyText(drawing.keyFont);
+        const double rowHeight = keyText.height() * 1.25;
+        const double keyRoom = spec.height - m.margin - area.top();
+        const auto fits = static_cast<std::size_t>(std::max(1.0, std::floor(keyRoom / rowHeight)));
+        const std::size_t columns = (lines.size() + fits - 1) / fits;
+        double widestLine = 0;
+        for (const QString& line : lines) widestLine = std::max(widestLine, keyText.horizontalAdvance(line));
+        needed = static_cast<double>(columns) * (widestLine + m.margin);
+        if (needed <= widest || scale <= 0.7) {
+          const std::size_t rows = (lines.size() + columns - 1) / columns;
+          const double columnWidth = std::max(keyWidth, std::min(needed, widest)) / static_cast<double>(columns);
+          const double keyLeft = area.right() + m.margin * 1.5;
+          for (std::size_t i = 0; i < lines.size(); ++i) {
+            const double x = keyLeft + columnWidth * static_cast<double>(i / rows);
+            const double y = area.top() + rowHeight * static_cast<double>(i % rows) + keyText.ascent();
+            drawing.key.push_back({QPointF(x, y), keyText.elidedText(lines[i], Qt::ElideRight,
+                                                                     std::max(columnWidth - m.margin, 1.0))});
+          }
+          break;
+        }
+      }
     }
     drawing.estimates = std::move(drawn);
-    const double widest = spec.width * 0.45;
     if (needed <= keyWidth || keyWidth >= widest) break;
     keyWidth = std::min(needed, widest);
   }

@@ -124,6 +124,7 @@ void Overlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->setPen(pen);
     painter->drawLine(line);
   }
+  painter->setFont(d_.textFont);
   for (const DrawnEstimate& e : d_.estimates) {
     if (e.label.isEmpty()) continue;
     if (e.leader) {
@@ -151,6 +152,7 @@ void Overlay::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
   }
 
   // The key of numbered labels.
+  painter->setFont(d_.keyFont);
   painter->setPen(kTextColour);
   for (const auto& [origin, text] : d_.key) painter->drawText(origin, text);
   painter->restore();

@@ -49,6 +49,7 @@ struct FigureDrawing {
   std::vector<QPointF> titleOrigins;  // one per line
   QFont textFont;                  // labels and key
   QFont legendFont;                // the legend: textFont, smaller for a legend of many rows
+  QFont keyFont;                   // the key: textFont, smaller for a key of many columns
   double lineWidth = 1.5;          // bars
   double tick = 4;                 // half an end tick
   double sampleLength = 30;        // legend samples

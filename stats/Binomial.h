@@ -1,5 +1,6 @@
 // Binomial tails and point probabilities as the statistics use them, on
-// Boost.Math with a policy that throws instead of returning NaN.  A success
+// Boost.Math with a policy that throws (mafc::Error, through the handlers of
+// precise/LibraryErrors.cpp) instead of returning NaN.  A success
 // probability is carried with its complement, each computed directly (1/K and
 // (K−1)/K, or Pc and the error rate from the precise engine), and the tail is
 // taken on whichever side keeps the small number small: for p above 1/2 the
@@ -23,20 +24,20 @@
 namespace mafc::stats {
 
 using BoostPolicy = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::throw_on_error>,
-    boost::math::policies::pole_error<boost::math::policies::throw_on_error>,
-    boost::math::policies::overflow_error<boost::math::policies::throw_on_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::throw_on_error>>;
+    boost::math::policies::domain_error<boost::math::policies::user_error>,
+    boost::math::policies::pole_error<boost::math::policies::user_error>,
+    boost::math::policies::overflow_error<boost::math::policies::user_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::user_error>>;
 
 // The same without promoting doubles to long double inside Boost: about four
 // times faster and a few units in the last place less accurate.  The
 // searches, which only compare tails with alpha or a target power, use it;
 // every number reported is computed with BoostPolicy.
 using SearchPolicy = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::throw_on_error>,
-    boost::math::policies::pole_error<boost::math::policies::throw_on_error>,
-    boost::math::policies::overflow_error<boost::math::policies::throw_on_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::throw_on_error>,
+    boost::math::policies::domain_error<boost::math::policies::user_error>,
+    boost::math::policies::pole_error<boost::math::policies::user_error>,
+    boost::math::policies::overflow_error<boost::math::policies::user_error>,
+    boost::math::policies::evaluation_error<boost::math::policies::user_error>,
     boost::math::policies::promote_double<false>>;
 
 enum class Accuracy { Reported, Search };

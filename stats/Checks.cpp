@@ -13,14 +13,6 @@
 namespace mafc::stats {
 namespace {
 
-std::string Quoted(std::string_view text) { return "'" + Echo(text) + "'"; }
-
-std::string Capitalised(std::string_view what) {
-  std::string s(what);
-  if (!s.empty() && s[0] >= 'a' && s[0] <= 'z') s[0] = static_cast<char>(s[0] - 'a' + 'A');
-  return s;
-}
-
 // Probabilities that must lie strictly inside (0, 1).
 void CheckOpenUnit(double value, const char* what) {
   if (!(value > 0.0 && value < 1.0)) {

@@ -12,7 +12,11 @@ a string, a bool, a complex number, a date, an object, masked array) raises
 TypeError; see help(mafc._mafc).
 """
 
+import functools
+import sys
 from typing import Any, NamedTuple
+
+import numpy as np
 
 from . import _mafc
 from . import links
@@ -43,6 +47,79 @@ from ._mafc import (
 )
 
 
+
+def _kept_dtype(values):
+    """The floating dtype a conversion's result keeps: float32 or float16
+    when every floating array among the inputs is at most that wide (the
+    numbers are computed in double and rounded to it at the end, as NumPy's
+    own functions do), else None: float64, which long double inputs get too
+    since nothing is computed beyond double."""
+    dtypes = []
+    for v in values:
+        dtype = getattr(v, "dtype", None)
+        dtype = getattr(dtype, "numpy_dtype", dtype)  # pandas' nullable dtypes
+        if isinstance(dtype, np.dtype) and dtype.kind == "f":
+            dtypes.append(dtype)
+    if not dtypes:
+        return None
+    wide = np.result_type(*dtypes)
+    return wide if wide.itemsize < 8 else None
+
+
+def _call(function, name, conversion, *args, **kwargs):
+    """Calls a compiled function.  Given a pandas object (pandas must then
+    be loaded) the call goes through mafc._pandas, which labels the result;
+    a conversion of float32 or float16 NumPy inputs returns that dtype."""
+    if sys.modules.get("pandas") is not None:
+        from . import _pandas
+        if any(_pandas.is_pandas(v) for v in (*args, *kwargs.values())):
+            return _pandas.call(function, name, args, kwargs)
+    result = function(*args, **kwargs)
+    if conversion:
+        dtype = _kept_dtype((*args, *kwargs.values()))
+        if dtype is not None:
+            result = dtype.type(result) if isinstance(result, float) else result.astype(dtype)
+    return result
+
+
+def _adapted(function, name=None, conversion=False):
+    """The compiled function as the package gives it (see _call)."""
+    @functools.wraps(function)
+    def call(*args, **kwargs):
+        return _call(function, name, conversion, *args, **kwargs)
+    return call
+
+
+def _pandas_module(what):
+    try:
+        from . import _pandas
+    except ImportError as e:
+        raise ImportError(f"{what} needs pandas, which is not installed "
+                          "(Debian: python3-pandas).") from e
+    return _pandas
+
+
+class RecordArray(np.recarray):
+    """Many results of one kind: a NumPy record array whose fields are read
+    as attributes too (rows.dprime).  to_frame() (or pd.DataFrame(rows))
+    gives a pandas DataFrame."""
+
+    def to_frame(self, index=None):
+        """The rows as a pandas DataFrame, a column per field; integer
+        fields are nullable (Int64), missing (<NA>) in a row that failed
+        and for the K of a task without K."""
+        rows = self.ravel()
+        return _pandas_module("to_frame()").frame({f: rows[f] for f in rows.dtype.names}, index)
+
+
+def _one_frame(record):
+    """The result as a one-row pandas DataFrame of its fields (a result it
+    holds has to_frame() of its own)."""
+    fields = {f: [getattr(record, f)] for f in record._fields
+              if isinstance(getattr(record, f), (int, float))}
+    return _pandas_module("to_frame()").frame(fields)
+
+
 def _record_type(name, meaning, fields, parts):
     """The NamedTuple of one result, from its description (records/ in the
     sources): the fields in order, int or float, with their meanings, then
@@ -56,7 +133,10 @@ def _record_type(name, meaning, fields, parts):
                   "read as attributes too (rows.dprime).  Every field is always there:",
                   "NaN where it is undefined, and in a row that failed under",
                   "errors=\"nan\" (-1 in an integer field).  The command line and R",
-                  "show a field marked (when ...) only for such calls.", ""]
+                  "show a field marked (when ...) only for such calls.  to_frame()",
+                  "gives a pandas DataFrame (integer fields nullable: <NA> for -1, and",
+                  "for k = 0, a task without K); a pandas Series in gives one too,",
+                  "with the Series' index.", ""]
     lines += ["Fields", "------"]
     for field, kind, text, _, when in fields:
         lines.append(f"{field} : {kind}")
@@ -78,6 +158,7 @@ def _record_type(name, meaning, fields, parts):
         lines.append(line)
     record.__doc__ = "\n".join(lines)
     record.__module__ = __name__
+    record.to_frame = _one_frame
     return record
 
 
@@ -86,6 +167,33 @@ _RECORDS = [name for name, *_ in _mafc._records()]
 for _name, _meaning, _fields, _parts in _mafc._records():
     globals()[_name] = _record_type(_name, _meaning, _fields, _parts)
 del _name, _meaning, _fields, _parts
+
+
+# The compiled functions as the package gives them (_call): pandas in and
+# out, and a conversion keeps its inputs' float32 or float16.
+pc = _adapted(_mafc.pc, "pc", True)
+error_rate = _adapted(_mafc.error_rate, "error_rate", True)
+pc_slope = _adapted(_mafc.pc_slope, "pc_slope", True)
+dprime = _adapted(_mafc.dprime, "dprime", True)
+dprime_from_error_rate = _adapted(_mafc.dprime_from_error_rate, "dprime", True)
+estimate = _adapted(_mafc.estimate)
+power = _adapted(_mafc.power)
+trials_for_power = _adapted(_mafc.trials_for_power)
+compare = _adapted(_mafc.compare)
+compare_pairs = _adapted(_mafc.compare_pairs)
+rescale = _adapted(_mafc.rescale)
+replicated = _adapted(_mafc.replicated)
+assessors = _adapted(_mafc.assessors)
+replicated_power = _adapted(_mafc.replicated_power)
+assessors_for_power = _adapted(_mafc.assessors_for_power)
+yes_no = _adapted(_mafc.yes_no)
+yes_no_power = _adapted(_mafc.yes_no_power)
+yes_no_trials = _adapted(_mafc.yes_no_trials)
+same_different = _adapted(_mafc.same_different)
+same_different_power = _adapted(_mafc.same_different_power)
+two_ac = _adapted(_mafc.two_ac)
+two_ac_power = _adapted(_mafc.two_ac_power)
+_TASK_RESULTS = {"dprime_from_error_rate": "dprime"}
 
 
 class Task:
@@ -127,7 +235,8 @@ class Task:
         return self._takes_k
 
     def _map(self, what, k, x, errors, threads, exact=False):
-        return _mafc._task_map(self._name, what, k, x, errors, threads, exact)
+        return _call(_mafc._task_map, _TASK_RESULTS.get(what, what), True, self._name, what, k, x,
+                     errors, threads, exact)
 
     def pc(self, dprime, k=None, *, errors="raise", threads=None, exact=False):
         """Pc at d' (any real: Pc(-d') = Pc(d') for every task but mafc)."""
@@ -205,7 +314,7 @@ def rates(hits, false_alarms, task="yes-no", *, errors="raise", threads=None):
         array of the broadcast shape with the same fields, read as
         attributes too (rows.dprime).
     """
-    return _mafc._rates(hits, false_alarms, task, errors, threads)
+    return _call(_mafc._rates, None, False, hits, false_alarms, task, errors, threads)
 
 class Fit(NamedTuple):
     """The result of mafc.fit(): a psychometric function on the d' scale.
@@ -298,6 +407,7 @@ def fit(stimulus, correct, trials, task="mafc", k=None, group=None, *, form="pow
 
 __all__ = _RECORDS + [
     "Fit",
+    "RecordArray",
     "fit",
     "links",
     "Task",

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "parallel/Parallel.h"
+#include "precise/Stop.h"
 
 namespace py = pybind11;
 
@@ -23,6 +24,26 @@ bool IsPythonMainThread() {
 }
 
 }  // namespace
+
+void RunInterruptible(const std::function<void()>& work) {
+  const bool main = IsPythonMainThread();
+  bool stopped = false;
+  {
+    py::gil_scoped_release release;
+    const mafc::precise::ScopedStopHook hook([main] {
+      if (!main) return false;
+      py::gil_scoped_acquire gil;
+      return PyErr_CheckSignals() != 0;
+    });
+    try {
+      work();
+    } catch (const mafc::precise::Stopped&) {
+      stopped = true;
+    }
+  }
+  // The KeyboardInterrupt (or whatever the signal handler raised) is pending.
+  if (stopped) throw py::error_already_set();
+}
 
 std::optional<Failure> RunParallel(std::size_t count, unsigned threads,
                                    const RangeBody& body) {

@@ -46,4 +46,9 @@ using RangeBody =
 std::optional<Failure> RunParallel(std::size_t count, unsigned threads,
                                    const RangeBody& body);
 
+// Runs one long computation with the GIL released, stopping it from inside
+// (precise/Stop.h) when a Ctrl-C reaches Python's main thread: the
+// KeyboardInterrupt then propagates.  Must be called with the GIL held.
+void RunInterruptible(const std::function<void()>& work);
+
 }  // namespace mafc_python

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ParallelRun.h"
 #include "Records.h"
 #include "records/PsychometricRecord.h"
 #include "stats/Checks.h"
@@ -127,12 +128,11 @@ py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& tri
   stats::PsychometricFit fit;
   std::vector<stats::NamedTest> tests;
   std::vector<stats::FittedRow> fitted;
-  {
-    py::gil_scoped_release release;
+  RunInterruptible([&] {
     fit = stats::FitPsychometric(rows, groups, o);
     tests = stats::RequestedTests(rows, groups, o, testLapse, testParameters);
     fitted = stats::FittedRows(fit, o, rows);
-  }
+  });
   py::list parameterNames, thresholdNames, testNames;
   for (const auto& p : fit.parameters) parameterNames.append(py::make_tuple(stats::FitParameterName(p.parameter), p.unit));
   for (const auto& t : fit.thresholds)

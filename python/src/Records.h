@@ -1,6 +1,7 @@
 // Results in Python from their descriptions (records/Field.h): one result
 // as the package's record type (mafc.Estimate..., a NamedTuple made from the
-// description at import), many as a NumPy record array of the broadcast shape
+// description at import), many as a NumPy record array (mafc.RecordArray, a
+// np.recarray with to_frame()) of the broadcast shape
 // whose fields, in the description's order, are read as attributes too
 // (rows.dprime as r.dprime).  Integer fields are int64, the others float64.
 #pragma once
@@ -48,7 +49,7 @@ py::object RecordArray(const mafc::records::Description<R>& d, const std::vector
       out += 8;
     }
   }
-  return array.attr("view")(py::module_::import("numpy").attr("recarray"));
+  return array.attr("view")(py::module_::import("mafc").attr("RecordArray"));
 }
 
 // One result as the package's record type of the description's name; a

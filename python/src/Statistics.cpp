@@ -339,14 +339,13 @@ py::object Compare(py::handle correct, py::handle trials, py::handle k,
   settings.test = t.test;
   mafc::stats::GroupComparison r;
   std::vector<mafc::stats::Estimate> estimates;
-  {
-    py::gil_scoped_release release;
+  RunInterruptible([&] {
     r = mafc::stats::CompareGroups(*t.task, given.k, rows, settings);
     for (const mafc::stats::GroupCounts& g : rows) {
       estimates.push_back(mafc::stats::EstimateFromCounts(g.task ? *g.task : *t.task, g.k,
                                                           g.correct, g.trials, settings));
     }
-  }
+  });
   const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(estimates.size())};
   return RecordTuple(kComparisonRecord, r,
                      {RecordTuple(kEstimateRecord, r.common),
@@ -414,10 +413,7 @@ py::object Replicated(py::handle correct, py::handle trials, py::handle k,
                      CountOperand(trials, "trials", kTrials)});
   const auto panel = Panel(b);
   mafc::stats::ReplicatedEstimate r;
-  {
-    py::gil_scoped_release release;
-    r = mafc::stats::EstimateReplicated(*t.task, KFor(t, kk), panel, options);
-  }
+  RunInterruptible([&] { r = mafc::stats::EstimateReplicated(*t.task, KFor(t, kk), panel, options); });
   return RecordTuple(mafc::records::kReplicatedRecord, r);
 }
 
@@ -728,10 +724,7 @@ py::object ComparePairs(py::handle correct, py::handle trials, py::handle k, py:
     }
   }
   mafc::stats::PairwiseComparison r;
-  {
-    py::gil_scoped_release release;
-    r = mafc::stats::ComparePairs(*given.t.task, given.k, given.rows, options);
-  }
+  RunInterruptible([&] { r = mafc::stats::ComparePairs(*given.t.task, given.k, given.rows, options); });
   py::list letters;
   for (const std::string& l : r.letters) letters.append(l);
   return py::make_tuple(RecordArray(mafc::records::kPairRecord,

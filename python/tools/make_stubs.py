@@ -15,7 +15,8 @@ def record_classes():
     for name, _, fields, parts in _mafc._records():
         lines = [f"class {name}(NamedTuple):"]
         lines += [f"    {field}: {kind}" for field, kind, *_ in fields]
-        lines += [f"    {part}: " + ("np.recarray" if many else of) for part, of, many, _ in parts]
+        lines += [f"    {part}: " + ("RecordArray" if many else of) for part, of, many, _ in parts]
+        lines.append("    def to_frame(self) -> Any: ...")
         classes.append("\n".join(lines))
     return "\n\n".join(classes)
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "errors/Error.h"
+#include "precise/Stop.h"
 
 #include <chrono>
 #include <cstdint>
@@ -97,6 +98,20 @@ class TaskColumn {
   const Task* task_ = nullptr;
 };
 
+// R's interrupt from inside a long computation (precise/Stop.h): Rcpp's
+// check throws its own exception, which no library handler catches, and the
+// call ends with R's interrupt condition.
+class InterruptHook {
+ public:
+  InterruptHook() : hook_([] {
+      Rcpp::checkUserInterrupt();
+      return false;
+    }) {}
+
+ private:
+  mafc::precise::ScopedStopHook hook_;
+};
+
 // Runs body(i) for every element, R's interrupt honoured every 50 ms or so:
 // elements take from a microsecond to a second (match-to-sample at large K),
 // so the check goes by the clock, not by a count of elements.
@@ -107,6 +122,7 @@ void ForEachElement(R_xlen_t n, Failures& failures, Body body) {
   using Clock = std::chrono::steady_clock;
   auto checked = Clock::now();
   Rcpp::checkUserInterrupt();
+  const InterruptHook interrupt;
   for (R_xlen_t i = 0; i < n; ++i) {
     if (const auto now = Clock::now(); now - checked >= std::chrono::milliseconds(50)) {
       Rcpp::checkUserInterrupt();

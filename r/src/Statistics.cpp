@@ -346,6 +346,7 @@ Rcpp::List Compare(Rcpp::NumericVector correct, Rcpp::NumericVector trials,
   mafc_r::RecordColumns<stats::GroupComparison> sameD(kComparisonRecord, 1, 0);
   double pooledCorrect = NA_REAL, pooledTrials = NA_REAL;
   if (settled && static_cast<R_xlen_t>(counts.size()) == n) {
+    const mafc_r::InterruptHook interrupt;
     try {
       // Across tasks the groups carry their own task and K; the first
       // group's stand for the comparison's.

@@ -28,7 +28,9 @@ TEST_P(MissingValues, LeaveTheirRowEmptyWithoutAFailure) {
   const MafcRun run = RunMafc(c.args, c.input);
   EXPECT_EQ(run.out, c.out);
   EXPECT_EQ(run.status, c.status) << run.err;
-  if (c.status == 0) EXPECT_EQ(run.err, "");
+  if (c.status == 0) {
+    EXPECT_EQ(run.err, "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -5,6 +5,7 @@ scripts/build-packages.sh does.  Everything happens in throwaway virtual
 environments of Debian's python3 that see its numpy; nothing is fetched."""
 
 import os
+import subprocess
 import zipfile
 from pathlib import Path
 
@@ -74,3 +75,22 @@ def test_build_makes_a_wheel_with_the_extension_and_the_licence(tmp_path, build_
     assert [n for n in names if n.startswith("mafc/_mafc.") and n.endswith(".so")]
     # A wheel for this interpreter's ABI and platform, not a pure-Python one.
     assert "-cp3" in wheels[0].name and "linux_x86_64" in wheels[0].name
+
+
+def test_a_python_without_numpy_or_wheel_is_told_what_to_do(tmp_path, build_env):
+    # A virtual environment that does not see Debian's packages: pip and
+    # setuptools only, as a Python from elsewhere on PATH would have them.
+    run(["/usr/bin/python3", "-m", "venv", tmp_path / "bare"])
+    python = tmp_path / "bare" / "bin" / "python"
+    done = subprocess.run([python, "-m", "pip", "install", "--no-build-isolation", SOURCE_DIR],
+                          env={**os.environ, **build_env}, cwd=tmp_path, capture_output=True,
+                          text=True)
+    assert done.returncode != 0
+    output = done.stdout + done.stderr
+    assert f"setup.py: the Python {python}" in output and "lacks NumPy (" in output, output
+    assert "/usr/bin/python3 -m venv --system-site-packages venv" in output
+    assert "invalid command 'bdist_wheel'" not in output
+    has_wheel = subprocess.run([python, "-c", "import setuptools.command.bdist_wheel"])
+    if has_wheel.returncode != 0:
+        assert " and wheel (its setuptools " in output
+        assert f"{python} -m pip install numpy wheel" in output

@@ -288,4 +288,42 @@ TEST(FigureRoomTest, ManyEstimatesAndCurvesLeaveThePlotItsRoom) {
   EXPECT_GE(bottom->at.y() - top->at.y(), svg.height / 2);
 }
 
+// Labels that do not fit beside their points become numbers with a key:
+// however many (40 at about the same Pc, at 800x600), every label is in the
+// figure whole, beside its point or as "N  label" in the key, whose entries
+// neither overlap one another nor leave the figure.
+TEST(FigureKeyTest, EveryLabelIsShownWholeHoweverManyAreKeyed) {
+  for (const int count : {22, 40}) {
+    std::string data = "k,correct,trials,label\n";
+    std::vector<std::string> labels;
+    for (int i = 0; i < count; ++i) {
+      labels.push_back("observer " + std::to_string(i + 1) + " session " + std::to_string(i % 3 + 1));
+      data += std::string(i % 2 ? "2" : "4") + "," + std::to_string(30 + i % 3) + ",40," + labels.back() + "\n";
+    }
+    PlotFolder dir;
+    dir.Write("many.csv", data);
+    const PlotRun run = dir.Mafc({"plot", "--data", "many.csv", "-o", "many.svg"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const SvgFigure svg = SvgFigure::Parse(dir.Read("many.svg"));
+    std::vector<QRectF> keyBoxes;
+    std::set<std::string> keyed;
+    for (const SvgText& t : svg.texts) {
+      EXPECT_EQ(t.text.find("more"), std::string::npos) << t.text;
+      EXPECT_EQ(t.text.find("\u2026"), std::string::npos) << t.text;
+      const auto gap = t.text.find("  ");
+      if (gap == std::string::npos || gap == 0) continue;
+      keyed.insert(t.text.substr(gap + 2));
+      keyBoxes.push_back(SvgFigure::TextBox(t));
+    }
+    EXPECT_FALSE(keyed.empty());
+    for (const std::string& label : labels) {
+      EXPECT_TRUE(keyed.count(label) || svg.FindText(label)) << label << " of " << count;
+    }
+    for (std::size_t i = 0; i < keyBoxes.size(); ++i) {
+      EXPECT_TRUE(QRectF(0, 0, svg.width, svg.height).contains(keyBoxes[i])) << i;
+      for (std::size_t j = 0; j < i; ++j) EXPECT_FALSE(Overlap(keyBoxes[i], keyBoxes[j])) << i << ", " << j;
+    }
+  }
+}
+
 }  // namespace

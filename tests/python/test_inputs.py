@@ -98,11 +98,14 @@ INPUTS = [
                   "outside the range of double numbers.")),
     ("d' = 10**300, an int", lambda: mafc.pc(2, 10**300), 1.0),
     ("K = 3.0", lambda: mafc.pc(3.0, 1.0) == mafc.pc(3, 1.0), True),
-    ("float32 Pc, window", lambda: mafc.dprime(2, np.float32(0.76), "window"), D076_WINDOW),
+    # float32 in, float32 out: computed in double from the value NumPy
+    # prints (the window's model) or the value itself, rounded at the end.
+    ("float32 Pc, window", lambda: mafc.dprime(2, np.float32(0.76), "window"),
+     np.float32(D076_WINDOW)),
     ("float32 array, window", lambda: mafc.pc(2, np.array([0.1, 2.3], np.float32), "window")
-     .tolist() == mafc.pc(2, [0.1, 2.3], "window").tolist(), True),
+     .tolist() == mafc.pc(2, [0.1, 2.3], "window").astype(np.float32).tolist(), True),
     ("float32 Pc, precise", lambda: mafc.dprime(2, np.float32(0.76)),
-     0.9988626201231058),  # the engine takes the value, 0.7599999904632568
+     np.float32(0.9988626201231058)),  # the engine takes the value, 0.7599999904632568
 ]
 
 
@@ -114,7 +117,9 @@ def test_inputs(call, expected):
         with pytest.raises(error, match="^" + re.escape(sentence)):
             call()
     else:
-        np.testing.assert_array_equal(call(), expected)
+        got = call()
+        np.testing.assert_array_equal(got, expected)
+        assert np.asarray(got).dtype == np.asarray(expected).dtype
 
 
 # Every function, with arguments it accepts; each numeric argument in turn is

@@ -54,7 +54,7 @@ def test_public_names_have_help_and_stubs():
         "YesNo", "YesNoPower", "YesNoSampleSize", "SameDifferent", "SameDifferentPower", "TwoAc",
         "TwoAcPower", "FitParameter", "Threshold", "PsychometricFit", "LikelihoodRatio",
         "FittedRow", "Fit", "links", "Replicated", "Assessor", "ReplicatedPower",
-        "AssessorsForPower"])
+        "AssessorsForPower", "RecordArray"])
     for name in FUNCTIONS:
         function = getattr(mafc, name)
         # help() and editors show the signature the help text declares: the
@@ -71,7 +71,8 @@ def test_public_names_have_help_and_stubs():
     for record in (mafc.Estimate, mafc.Power, mafc.SampleSize, mafc.Comparison):
         stub = next(n for n in ast.parse(STUBS.read_text()).body
                     if isinstance(n, ast.ClassDef) and n.name == record.__name__)
-        assert [s.target.id for s in stub.body] == list(record._fields)
+        assert [s.target.id for s in stub.body if isinstance(s, ast.AnnAssign)] == \
+            list(record._fields)
 
 
 def test_install_puts_the_package_on_debians_path(tmp_path):

@@ -110,3 +110,27 @@ def test_a_call_of_few_slow_elements_stops_on_ctrl_c():
     finally:
         timer.cancel()
         signal.signal(signal.SIGINT, previous)
+
+
+def test_a_single_long_call_stops_inside_on_ctrl_c():
+    # One comparison of 30 groups at K = 500 on match-to-sample: seconds of
+    # work in one call, no elements to stop between.  The library asks to
+    # stop inside its integrals, so the call gives up soon after the Ctrl-C.
+    def handler(signum, frame):
+        raise Interrupted
+
+    previous = signal.signal(signal.SIGINT, handler)
+    timer = threading.Timer(0.3, _thread.interrupt_main)
+    try:
+        timer.start()
+        started = time.monotonic()
+        with pytest.raises(Interrupted):
+            mafc.compare(correct=[10 + i for i in range(30)], trials=[60] * 30, k=500,
+                         task="match-to-sample")
+        # Far below the 9 s or more that finishing the call takes.
+        assert time.monotonic() - started < 5
+    finally:
+        timer.cancel()
+        signal.signal(signal.SIGINT, previous)
+    # The library is whole afterwards: the same call's first group answers.
+    assert mafc.estimate(correct=10, trials=60, k=500, task="match-to-sample").pc > 0

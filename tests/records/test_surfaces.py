@@ -231,9 +231,10 @@ def test_type_stubs_are_the_descriptions():
     classes = {node.name: node for node in ast.parse(stubs.read_text()).body
                if isinstance(node, ast.ClassDef)}
     for name, fields in RECORDS.items():
-        body = [(s.target.id, ast.unparse(s.annotation)) for s in classes[name].body]
+        body = [(s.target.id, ast.unparse(s.annotation)) for s in classes[name].body
+                if isinstance(s, ast.AnnAssign)]
         assert body == [(f[0], f[1]) for f in fields] + \
-            [(p[0], "np.recarray" if p[2] else p[1]) for p in PARTS[name]], name
+            [(p[0], "RecordArray" if p[2] else p[1]) for p in PARTS[name]], name
 
 
 def test_web_fields_are_the_descriptions():

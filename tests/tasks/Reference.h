@@ -19,6 +19,18 @@ struct ForwardRow {
 
 inline constexpr ForwardRow kForward[] = {
 #include "tests/tasks/reference/tasks_reference.inc"
+#include "tests/tasks/reference/match_to_sample_reference.inc"
+};
+
+// match-to-sample's Pc − 1/K near d' = 0, where it is integrated on its own.
+struct ExcessRow {
+  std::int64_t k;
+  double dprime;
+  long double excess;
+};
+
+inline constexpr ExcessRow kMatchToSampleExcess[] = {
+#include "tests/tasks/reference/match_to_sample_excess.inc"
 };
 
 struct InverseRow {

@@ -42,6 +42,16 @@ TEST(TasksReference, PcErrorRateAndSlopeWithin1e13) {
     std::printf("worst relative error %-18s %.2Lg\n", task.c_str(), e);
 }
 
+// Near d' = 0 the excess keeps its own digits, where Pc − 1/K from Pc would
+// keep only those of 1/K (1e−10 relative at K = 3, d' = 0.001).
+TEST(TasksReference, MatchToSampleExcessNearZeroWithin1e13) {
+  const Task& task = FindTask("match-to-sample");
+  for (const auto& row : testing::kMatchToSampleExcess) {
+    SCOPED_TRACE(::testing::Message() << "K = " << row.k << " d' = " << row.dprime);
+    EXPECT_LE(RelativeError(task.ExcessOverGuessing(row.dprime, row.k), row.excess), 1e-13L);
+  }
+}
+
 // The |d'| convention: the same Pc and 1 − Pc at −d', the slope negated.
 // Every task the library registers is held against mpmath: its rows in the
 // tasks' tables (forward, at several K for a task with K, and inverse), or,

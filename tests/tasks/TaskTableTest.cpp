@@ -43,6 +43,7 @@ const Case kCases[] = {
     {"mafc", 1000, 2000}, {"mafc", 1000000, 1000}, {"duo-trio", 0, 2000},
     {"triangle", 0, 2000}, {"tetrad", 0, 2000},    {"abx", 0, 2000},
     {"abx-io", 0, 2000},  {"same-different-io", 0, 2000}, {"match-to-sample", 3, 30},
+    {"match-to-sample", 50, 20},
     {"dual-pair", 0, 2000}, {"double-mafc", 2, 2000}, {"double-mafc", 3, 2000},
     {"double-mafc", 1000, 1000}, {"double-duo-trio", 0, 2000}, {"double-triangle", 0, 2000},
     {"double-tetrad", 0, 2000},
@@ -130,7 +131,25 @@ TEST(TaskTable, AgainstTheReferences) {
     SCOPED_TRACE(::testing::Message() << row.task << " K = " << row.k << " d' = " << row.dprime);
     EXPECT_LE(testing::RelativeError(v.pc, row.pc), 2e-13L);
     EXPECT_LE(testing::RelativeError(v.errorRate, row.errorRate), 2e-13L);
-    if (row.dprime != 0) EXPECT_LE(testing::RelativeError(v.slope, row.slope), 1e-12L);
+    if (row.dprime != 0) {
+      EXPECT_LE(testing::RelativeError(v.slope, row.slope), 1e-12L);
+    }
+  }
+}
+
+// match-to-sample's pieces near d' = 0 (where its rules change with d' and
+// its excess is integrated on its own) and at large K (where the panels
+// follow the step of the foils' interval test) pass their checks, so arrays
+// there use the table.
+TEST(TaskTable, MatchToSamplesFirstPiecesAreBuilt) {
+  const Task& task = FindTask("match-to-sample");
+  for (const std::int64_t k : {3, 11, 500}) {
+    SCOPED_TRACE(::testing::Message() << "K = " << k);
+    const TaskTable table(task, k);
+    for (const double d : {0.2, 0.7, 1.2}) table.Pc(d);
+    const TableReport r = table.Report();
+    EXPECT_EQ(r.built, 3u);
+    EXPECT_EQ(r.failed, 0u);
   }
 }
 
@@ -146,8 +165,9 @@ TEST(TaskTable, AFailedCheckLeavesTheExactEngineToAnswer) {
       EXPECT_EQ(v.pc, e.pc) << name << " " << d;
       EXPECT_EQ(v.errorRate, e.errorRate) << name << " " << d;
       EXPECT_EQ(v.slope, e.slope) << name << " " << d;
-      if (e.pc > task.GuessingRate(k) && e.pc < 1)
+      if (e.pc > task.GuessingRate(k) && e.pc < 1) {
         EXPECT_EQ(table.DPrime(e.pc), task.DPrime(e.pc, k)) << name << " " << d;
+      }
     }
     const TableReport r = table.Report();
     EXPECT_EQ(r.built, 0u);

@@ -23,6 +23,14 @@ GRID = [0, 1e-6, 1e-3, 0.1, 0.5, 1, 1.5, 2, 3, 4, 6, 8, 10, 15, 20, 30, 40]
 CLOSED = {"duo-trio", "abx", "abx-io", "same-different-io", "double-duo-trio"}
 MATCH_TO_SAMPLE = [(3, 0.5), (3, 1.5), (3, 3), (3, 10), (5, 0.5), (5, 1.5), (5, 4), (10, 2),
                    (6, 3), (8, 1), (20, 8), (3, 20), (3, 40), (4, 30), (5, 15), (10, 25)]
+# Large K, where the foils' interval test steps within a small range of
+# |t - s|: summed with the pieces beside t = s graded to the step.
+MATCH_TO_SAMPLE_LARGE_K = [(12, 0.3), (20, 1), (50, 0.5), (50, 2), (50, 5), (50, 12), (100, 1),
+                           (100, 3), (500, 0.3), (500, 1), (500, 2.5), (500, 6), (500, 12)]
+# Near d' = 0, Pc - 1/K (from Pc at 30 digits, of which the subtraction
+# leaves at least 23).
+MATCH_TO_SAMPLE_EXCESS = [(3, 0.001), (3, 0.01), (3, 0.2), (10, 0.05), (50, 0.02), (500, 0.01),
+                          (500, 0.2)]
 # Double m-AFC below chance too (its d' runs over every real), at K = 2, 3,
 # 10 and 1000.
 DOUBLE_MAFC = [(k, d) for k in (2, 3, 10, 1000)
@@ -59,6 +67,22 @@ def forward_rows(only=None):
         pc, err, slope = tf.match_to_sample(mp.mpf(d), k)
         print(f"match-to-sample K={k} d'={d}", file=sys.stderr)
         yield "match-to-sample", k, d, pc, err, slope
+
+
+def large_k_rows():
+    mp.mp.dps = 20
+    for k, d in MATCH_TO_SAMPLE_LARGE_K:
+        pc, err, slope = tf.match_to_sample_graded(mp.mpf(d), k)
+        print(f"match-to-sample K={k} d'={d}", file=sys.stderr)
+        yield "match-to-sample", k, d, pc, err, slope
+
+
+def excess_rows():
+    mp.mp.dps = 30
+    for k, d in MATCH_TO_SAMPLE_EXCESS:
+        pc, _, _ = tf.match_to_sample_graded(mp.mpf(d), k)
+        print(f"match-to-sample excess K={k} d'={d}", file=sys.stderr)
+        yield k, d, pc - mp.mpf(1) / k
 
 
 def solve(f, log_target, on_error_rate, p_g, coarse):
@@ -177,7 +201,7 @@ def write_table(path, header, rows, only):
 
 
 def main():
-    """./make_reference.py [forward|inverse|rates] [--only TASK,...]: every
+    """./make_reference.py [forward|large-k|excess|inverse|rates] [--only TASK,...]: every
     table, or some; with --only, the rows of those tasks alone are written
     again (in forward and inverse)."""
     args = sys.argv[1:]
@@ -186,7 +210,7 @@ def main():
         i = args.index("--only")
         only = set(args[i + 1].split(","))
         del args[i:i + 2]
-    which = args or ["forward", "inverse", "rates"]
+    which = args or ["forward", "large-k", "excess", "inverse", "rates"]
     assert tf.sorted_split_is_tightest()
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference")
     if "forward" in which:
@@ -195,6 +219,19 @@ def main():
                      "// {task, K (0 without), d', Pc, 1 - Pc, dPc/dd'}"],
                     [f'{{"{n}", {k}, {float(d)!r}, {ld(p)}, {ld(e)}, {ld(s)}}},'
                      for n, k, d, p, e, s in forward_rows(only)], only)
+    if "large-k" in which:
+        lines = ["// Written by make_reference.py; do not edit.",
+                 "// {task, K, d', Pc, 1 - Pc, dPc/dd'}: match-to-sample at large K"]
+        lines += [f'{{"{n}", {k}, {float(d)!r}, {ld(p)}, {ld(e)}, {ld(s)}}},'
+                  for n, k, d, p, e, s in large_k_rows()]
+        with open(os.path.join(folder, "match_to_sample_reference.inc"), "w") as f:
+            f.write("\n".join(lines) + "\n")
+    if "excess" in which:
+        lines = ["// Written by make_reference.py; do not edit.",
+                 "// {K, d', Pc - 1/K}: match-to-sample near d' = 0"]
+        lines += [f'{{{k}, {float(d)!r}, {ld(e)}}},' for k, d, e in excess_rows()]
+        with open(os.path.join(folder, "match_to_sample_excess.inc"), "w") as f:
+            f.write("\n".join(lines) + "\n")
     if "inverse" in which:
         write_table(os.path.join(folder, "tasks_inverse.inc"),
                     ["// Written by make_reference.py; do not edit.",

@@ -173,6 +173,47 @@ def match_to_sample(d, k, nodes=24, width=1.5):
     return pc, err, slope
 
 
+def match_to_sample_graded(d, k, nodes=24, width=1.5):
+    """match_to_sample for large K: the same sums, with the pieces of t
+    beside t = s graded.  G^n falls from 1 to 0 over r = |t - s| of about
+    h = 1/(2 n phi(s - d)) (the chance that a foil lands within r of s is
+    2 r phi(s - d) for small r), far below a piece of 1.5 at large K: the
+    pieces next to s are h, h, 2h, 4h, ... until they reach `width`, and the
+    rest of each side is cut as before."""
+    n = k - 1
+    xs, ws = _legendre(nodes)
+    pc = err = slope = mp.mpf(0)
+    s_hi = max(mp.mpf(10), d / 3 + 8)
+    t_end = max(mp.mpf(10), mp.sqrt(100 + d * d / 6))
+    for (a, b) in _pieces(mp.mpf(-10), s_hi, width):
+        for x, w in zip(xs, ws):
+            s = (a + b) / 2 + (b - a) / 2 * x
+            ws_ = w * (b - a) / 2 * phi(s)
+            h = 1 / (2 * n * phi(s - d))
+            cuts = []
+            for sign, end in ((-1, -t_end), (1, t_end)):
+                edge, step, count = s, h, 0
+                while step < width and sign * (end - edge) > width:
+                    cuts.append(tuple(sorted((edge, edge + sign * step))))
+                    edge += sign * step
+                    count += 1
+                    if count > 1:
+                        step *= 2
+                if sign * (end - edge) > 0:
+                    cuts += [p for p in _pieces(min(edge, end), max(edge, end), width)]
+            for (c, e) in cuts:
+                for y, v in zip(xs, ws):
+                    t = (c + e) / 2 + (e - c) / 2 * y
+                    wt = ws_ * v * (e - c) / 2 * phi(t)
+                    r = abs(t - s)
+                    inside = Phi(s + r - d) - Phi(s - r - d)
+                    g = 1 - inside
+                    pc += wt * g ** n
+                    err += wt * (-mp.expm1(n * mp.log1p(-inside)))
+                    slope += wt * n * g ** (n - 1) * (phi(s + r - d) - phi(s - r - d))
+    return pc, err, slope
+
+
 def _legendre(n):
     xs, ws = [], []
     for i in range(1, n + 1):

@@ -64,6 +64,27 @@ void BM_AssessorsForPower(benchmark::State& state) {
 }
 BENCHMARK(BM_AssessorsForPower)->Unit(benchmark::kMillisecond);
 
+// The simulated searches: the README's similarity test of triangles with 4
+// replications (Pd0 0.3, true Pd 0.1, gamma 0.1, power 0.8: 24 assessors) and
+// the test against d'0 = 1 with 10 replications (true d' 1.5, gamma 0.2, power
+// 0.9), at the default 10,000 draws.
+void BM_SimulatedAssessorsForPower(benchmark::State& state) {
+  const auto& task = mafc::tasks::FindTask("triangle");
+  const bool similarity = state.range(0) == 0;
+  stats::ReplicatedPowerOptions options;
+  options.test.kind = similarity ? stats::TestKind::Similarity : stats::TestKind::Difference;
+  options.test.null = similarity ? stats::NullValue{stats::NullValue::Scale::Pd, 0.3}
+                                 : stats::NullValue{stats::NullValue::Scale::DPrime, 1.0};
+  const stats::NullValue truth = similarity ? stats::NullValue{stats::NullValue::Scale::Pd, 0.1}
+                                            : stats::NullValue{stats::NullValue::Scale::DPrime, 1.5};
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(stats::AssessorsForPower(task, std::nullopt, truth,
+                                                      similarity ? 0.1 : 0.2, similarity ? 4 : 10,
+                                                      similarity ? 0.8 : 0.9, options));
+  }
+}
+BENCHMARK(BM_SimulatedAssessorsForPower)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();

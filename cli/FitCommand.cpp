@@ -21,10 +21,12 @@
 #include "convert/Conversion.h"
 #include "stats/Checks.h"
 #include "stats/Psychometric.h"
+#include "stats/PsychometricRequest.h"
 #include "stats/PsychometricThreshold.h"
 #include "table/Cells.h"
 #include "table/InputText.h"
 #include "input/Missing.h"
+#include "input/TaskK.h"
 #include "table/Table.h"
 #ifdef MAFC_HAVE_PLOT
 #include "cli/FigureHelper.h"
@@ -55,27 +57,19 @@ const mafc::Choice<FitTable>& FitTableChoice() {
   return choice;
 }
 
+// The fit's request (its names, lists, flags and counts bound directly) and
+// the numbers read from their texts.
 struct FitArguments {
   std::string input = "-";
   std::string task = "mafc";
   std::string k;
-  stats::DPrimeForm form = stats::DPrimeForm::Power;
-  stats::StimulusScale scale = stats::StimulusScale::Linear;
-  stats::UnitKey by = stats::UnitKey::Group;
-  std::vector<std::string> separate;
+  stats::PsychometricRequest request;
   std::string lapse = "0";
-  bool estimateLapse = false;
   std::string lapseMax = "0.06";
   std::string level = "0.95";
   std::vector<std::string> thresholdDPrime;
   std::vector<std::string> thresholdPc;
-  std::string thresholdTask = "mafc";
   std::string thresholdK = "2";
-  bool thresholdWithLapse = false;
-  int bootstrap = 1000;
-  std::int64_t seed = 1;
-  bool testLapse = false;
-  std::vector<std::string> testSeparate;
   FitTable table = FitTable::All;
   OutputFormat format = OutputFormat::Text;
   int digits = 6;
@@ -226,53 +220,22 @@ FitInput ReadFitInput(const FitArguments& args, const std::optional<std::string>
   return in;
 }
 
-void SetSeparate(stats::PsychometricOptions& o, const std::vector<std::string>& names) {
-  for (const std::string& name : names) {
-    const mafc::ChoiceValue<stats::FitParameter>* p = stats::FitParameterChoice().Find(name);
-    if (!p) throw mafc::Error(mafc::ErrorKind::Usage, stats::FitParameterChoice().UnknownSentence(name));
-    if (p->value == stats::FitParameter::Alpha) o.separateAlpha = true;
-    if (p->value == stats::FitParameter::Beta) o.separateBeta = true;
-    if (p->value == stats::FitParameter::Lapse) o.separateLapse = true;
-  }
-}
-
-stats::PsychometricOptions ReadFitOptions(const FitArguments& args) {
-  stats::PsychometricOptions o;
-  o.form = args.form;
-  o.scale = args.scale;
-  o.unitKey = args.by;
-  SetSeparate(o, args.separate);
-  o.estimateLapse = args.estimateLapse;
+stats::PsychometricPlan ReadFitPlan(const FitArguments& args) {
+  stats::PsychometricRequest r = args.request;
   const auto any = [](double) {};
-  o.lapse = ReadOption(args.lapse, "the lapse rate", any);
-  o.lapseMax = ReadOption(args.lapseMax, "the largest lapse rate", any);
-  o.level = ReadOption(args.level, "the level", stats::CheckLevel);
-  for (const std::string& d : args.thresholdDPrime) {
-    stats::ThresholdCriterion c;
-    c.value = ReadOption(d, "the criterion d'", any);
-    o.thresholds.push_back(c);
+  r.lapse = ReadOption(args.lapse, "the lapse rate", any);
+  r.lapseMax = ReadOption(args.lapseMax, "the largest lapse rate", any);
+  r.level = ReadOption(args.level, "the level", any);
+  for (const std::string& d : args.thresholdDPrime)
+    r.thresholdDPrime.push_back(ReadOption(d, "the criterion d'", any));
+  for (const std::string& p : args.thresholdPc)
+    r.thresholdPc.push_back(ReadOption(p, "the criterion Pc", any));
+  try {
+    r.thresholdK = mafc::input::ReadK(args.thresholdK);
+    return stats::PlanPsychometric(r);
+  } catch (const mafc::Error& e) {
+    throw e.WithKind(mafc::ErrorKind::Usage);
   }
-  if (!args.thresholdPc.empty()) {
-    const mafc::tasks::Task& t = ReadTask(args.thresholdTask);
-    mafc::tasks::KOption k;
-    try {
-      k = mafc::convert::ReadTaskK(t, t.TakesK() ? args.thresholdK : "");
-    } catch (const ConversionError& e) {
-      throw mafc::Error(mafc::ErrorKind::Usage, e.Message());
-    }
-    for (const std::string& p : args.thresholdPc) {
-      stats::ThresholdCriterion c;
-      c.kind = stats::ThresholdCriterion::Kind::Pc;
-      c.value = ReadOption(p, "the criterion Pc", any);
-      c.task = &t;
-      c.k = k;
-      c.withLapse = args.thresholdWithLapse;
-      o.thresholds.push_back(c);
-    }
-  }
-  o.bootstrapDraws = args.bootstrap;
-  o.seed = args.seed;
-  return o;
 }
 
 stats::PsychometricFit Fit(const FitInput& in, const stats::PsychometricOptions& o) {
@@ -285,7 +248,8 @@ stats::PsychometricFit Fit(const FitInput& in, const stats::PsychometricOptions&
 
 int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
   const std::optional<std::string> kText = GivenK(command, args.k);
-  stats::PsychometricOptions options = ReadFitOptions(args);
+  const stats::PsychometricPlan plan = ReadFitPlan(args);
+  stats::PsychometricOptions options = plan.options;
 #ifdef MAFC_HAVE_PLOT
   CheckFigureArguments(args.figure);
 #endif
@@ -373,15 +337,9 @@ int RunFit(const CLI::App& command, const FitArguments& args, const Io& io) {
   if (section(FitTable::Summary))
     write({}, rec::kPsychometricFitRecord, {RecordCells(rec::kPsychometricFitRecord, fit, all, 0, args.digits)});
   if (table == FitTable::All || table == FitTable::Tests) {
-    std::vector<stats::FitParameter> separate;
-    for (const std::string& name : args.testSeparate) {
-      const mafc::ChoiceValue<stats::FitParameter>* p = stats::FitParameterChoice().Find(name);
-      if (!p) throw mafc::Error(mafc::ErrorKind::Usage, stats::FitParameterChoice().UnknownSentence(name));
-      separate.push_back(p->value);
-    }
     std::vector<Row> rows;
     try {
-      for (const stats::NamedTest& t : stats::RequestedTests(in.rows, in.groups, options, args.testLapse, separate))
+      for (const stats::NamedTest& t : stats::RequestedTests(in.rows, in.groups, options, plan.testLapse, plan.testSeparate))
         rows.push_back(withLead({t.name, t.test.null},
                                 RecordCells(rec::kLikelihoodRatioRecord, t.test, all, 0, args.digits)));
     } catch (const mafc::Error& e) {
@@ -408,19 +366,22 @@ RegisteredCommand AddFitCommand(CLI::App& app) {
       ->type_name("TASK")
       ->default_str("mafc");
   AddKOption(command, args->k);
-  AddChoiceOption(*command, "--form", args->form, "d' = (x/alpha)^beta, or linear d' = x/alpha",
-                  stats::DPrimeFormChoice());
-  AddChoiceOption(*command, "--scale", args->scale, "The stimulus column holds x, log10 x or ln x",
-                  stats::StimulusScaleChoice());
-  AddChoiceOption(*command, "--by", args->by, "What a unit of separate parameters is",
-                  stats::UnitKeyChoice());
-  command->add_option("--separate", args->separate, "Parameters with one value per unit")
+  AddChoiceNameOption(*command, "--form", args->request.form, "d' = (x/alpha)^beta, or linear d' = x/alpha",
+                      stats::DPrimeFormChoice())
+      ->default_str(args->request.form);
+  AddChoiceNameOption(*command, "--scale", args->request.scale, "The stimulus column holds x, log10 x or ln x",
+                      stats::StimulusScaleChoice())
+      ->default_str(args->request.scale);
+  AddChoiceNameOption(*command, "--by", args->request.by, "What a unit of separate parameters is",
+                      stats::UnitKeyChoice())
+      ->default_str(args->request.by);
+  command->add_option("--separate", args->request.separate, "Parameters with one value per unit")
       ->type_name("alpha,beta,lapse")
       ->delimiter(',');
   command->add_option("--lapse", args->lapse, "The lapse rate held (without --estimate-lapse)")
       ->type_name("L")
       ->default_str("0");
-  command->add_flag("--estimate-lapse", args->estimateLapse,
+  command->add_flag("--estimate-lapse", args->request.estimateLapse,
                     "Estimate the lapse rate within [0, --lapse-max]");
   command->add_option("--lapse-max", args->lapseMax, "The largest lapse rate estimated")
       ->type_name("L")
@@ -434,22 +395,22 @@ RegisteredCommand AddFitCommand(CLI::App& app) {
   command->add_option("--threshold-pc", args->thresholdPc,
                       "A threshold at this Pc of --threshold-task and --threshold-k (repeatable)")
       ->type_name("PC");
-  command->add_option("--threshold-task", args->thresholdTask, "The task of --threshold-pc")
+  command->add_option("--threshold-task", args->request.thresholdTask, "The task of --threshold-pc")
       ->type_name("TASK")
       ->default_str("mafc");
   command->add_option("--threshold-k", args->thresholdK, "K of --threshold-pc")
       ->type_name("K")
       ->default_str("2");
-  command->add_flag("--threshold-with-lapse", args->thresholdWithLapse,
+  command->add_flag("--threshold-with-lapse", args->request.thresholdWithLapse,
                     "--threshold-pc is the Pc of the observer who lapses");
-  command->add_option("--bootstrap", args->bootstrap,
+  command->add_option("--bootstrap", args->request.bootstrap,
                       "Parametric bootstrap draws for the goodness of fit and the thresholds' "
                       "intervals (0: none)")
       ->type_name("B")
       ->default_str("1000");
-  command->add_option("--seed", args->seed, "Seed of the bootstrap")->type_name("S")->default_str("1");
-  command->add_flag("--test-lapse", args->testLapse, "Test lapse = 0 against the lapse estimated");
-  command->add_option("--test-separate", args->testSeparate,
+  command->add_option("--seed", args->request.seed, "Seed of the bootstrap")->type_name("S")->default_str("1");
+  command->add_flag("--test-lapse", args->request.testLapse, "Test lapse = 0 against the lapse estimated");
+  command->add_option("--test-separate", args->request.testSeparate,
                       "Test shared against separate per unit for these parameters")
       ->type_name("alpha,beta,lapse")
       ->delimiter(',');

@@ -7,6 +7,7 @@ namespace MafcCli {
 namespace {
 
 constexpr auto kQuietPeriod = std::chrono::seconds(1);
+constexpr auto kRedrawPeriod = std::chrono::milliseconds(100);
 constexpr std::size_t kBarWidth = 40;
 
 }  // namespace
@@ -25,8 +26,12 @@ void ProgressBar::Update(std::size_t done) {
 
 void ProgressBar::Update(std::size_t done, double fraction) {
   if (!enabled_) return;
-  if (!shown_ && std::chrono::steady_clock::now() - start_ < kQuietPeriod) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (!shown_ && now - start_ < kQuietPeriod) return;
+  // Called for every step of a fast loop: drawn ten times a second at most.
+  if (shown_ && now - drawn_ < kRedrawPeriod) return;
   shown_ = true;
+  drawn_ = now;
   Draw(done, fraction);
 }
 
@@ -50,6 +55,7 @@ void ProgressBar::Clear() {
   if (!shown_) return;
   // Carriage return, then erase to the end of the line.
   err_ << "\r\x1b[K" << std::flush;
+  drawn_ = {};  // the next Update draws it again
 }
 
 void ProgressBar::Finish() {

@@ -37,6 +37,7 @@ class ProgressBar {
   bool enabled_;
   bool shown_ = false;
   std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point drawn_;
 };
 
 }  // namespace MafcCli

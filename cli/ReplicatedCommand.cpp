@@ -10,6 +10,7 @@
 #include "cli/BatchInput.h"
 #include "cli/Choice.h"
 #include "cli/CountsList.h"
+#include "cli/ProgressBar.h"
 #include "cli/RecordCells.h"
 #include "cli/RowOptions.h"
 #include "cli/StatsOutput.h"
@@ -358,10 +359,15 @@ std::string PowerFooter() {
              "count of Binomial(J n, p_g) at --alpha; its power is exact, from the pooled\n"
              "count's distribution (every assessor's beta-binomial count, convolved).\n"
              "The other tests (--dprime0, --pd0, --test similarity) use the profile\n"
-             "likelihood root, whose power is simulated: --draws panels from the 64-bit\n"
-             "Mersenne Twister seeded with --seed, with the Monte Carlo error.\n"
+             "likelihood root, whose power is simulated: --draws panels seeded with\n"
+             "--seed, with the Monte Carlo error.  The panels share their random numbers\n"
+             "across numbers of assessors (a panel of J + 1 is the panel of J with one\n"
+             "more), so powers of different designs are compared on the same panels.\n"
              "With --power P instead of --assessors, the smallest number of assessors\n"
-             "whose exact power reaches P (against guessing only).\n"
+             "whose power reaches P: exact against guessing; for the simulated tests\n"
+             "the number whose simulated power reaches P while one fewer's does not,\n"
+             "with both powers and the Monte Carlo error (each number tried costs\n"
+             "--draws fits: seconds; the bar counts the panels).\n"
              "\n"
              "With --assessors:\n") +
          ColumnHelp(kReplicatedPowerRecord, 1) +
@@ -375,7 +381,9 @@ std::string PowerFooter() {
          "  mafc replicated-power --task triangle --pd 0.3 --gamma 0.2 --replications 4 "
          "--power 0.9\n"
          "  mafc replicated-power --task tetrad --test similarity --pd0 0.4 --pd 0.1 --gamma 0.1 "
-         "--assessors 30 --replications 6 --draws 2000";
+         "--assessors 30 --replications 6 --draws 2000\n"
+         "  mafc replicated-power --task triangle --test similarity --pd0 0.3 --pd 0.1 --gamma 0.1 "
+         "--replications 4 --power 0.8";
 }
 
 int RunReplicatedPower(const CLI::App& command, const PowerArguments& args, const Io& io) {
@@ -412,14 +420,22 @@ int RunReplicatedPower(const CLI::App& command, const PowerArguments& args, cons
   try {
     if (byAssessors) {
       const std::int64_t assessors = CountOption(args.assessors, "the number of assessors");
-      const auto r = stats::ReplicatedPower(*t.task, k, truth, gamma, assessors, replications, options);
+      ProgressBar bar(io.err, static_cast<std::size_t>(options.draws), "panels", io.stderrIsTerminal);
+      const auto r = stats::ReplicatedPower(
+          *t.task, k, truth, gamma, assessors, replications, options, {},
+          [&bar](std::int64_t done, std::int64_t) { bar.Update(static_cast<std::size_t>(done)); });
+      bar.Finish();
       const Row columns = RecordColumns(kReplicatedPowerRecord, {}, 1);
       const Row cells = RecordCells(kReplicatedPowerRecord, r, {}, 1, args.digits);
       header.insert(header.end(), columns.begin(), columns.end());
       row.insert(row.end(), cells.begin(), cells.end());
     } else {
       const double target = ReadOption(args.power, "target power", stats::CheckTargetPower);
-      const auto r = stats::AssessorsForPower(*t.task, k, truth, gamma, replications, target, options);
+      ProgressBar bar(io.err, 0, "panels simulated", io.stderrIsTerminal);
+      const auto r = stats::AssessorsForPower(
+          *t.task, k, truth, gamma, replications, target, options, {},
+          [&bar](std::int64_t done, std::int64_t) { bar.Update(static_cast<std::size_t>(done), -1.0); });
+      bar.Finish();
       const Row columns = RecordColumns(kAssessorsRecord, {}, 1);
       const Row cells = RecordCells(kAssessorsRecord, r, {}, 1, args.digits);
       header.insert(header.end(), columns.begin(), columns.end());

@@ -143,7 +143,9 @@ inline constexpr ReasonEntry kReasons[] = {
     {"design_total_above", "max"},
     {"seed_negative", "value"},
     {"panels_below", "value"},
-    {"assessors_search_test", ""},
+    {"assessors_difference_not_above", "scale value null"},
+    {"assessors_similarity_not_below", "scale value null"},
+    {"assessors_simulated_unreachable", "max power at draws"},
     {"assessors_dprime_not_positive", "dprime"},
     {"assessors_unreachable", "max power replications"},
     // Designs with a response bias.

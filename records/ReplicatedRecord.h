@@ -116,7 +116,7 @@ inline constexpr Field<ReplicatedPowerResult> kReplicatedPowerFields[] = {
      "the Monte Carlo standard error of a simulated power, sqrt(p(1 - p)/draws); 0 when exact"},
     {"draws", &ReplicatedPowerResult::draws, "the simulated panels; 0 when exact"},
     {"seed", &ReplicatedPowerResult::seed,
-     "the seed of the simulation's 64-bit Mersenne Twister; 0 when exact"},
+     "the seed of the simulated panels (SplitMix64 streams, one per panel); 0 when exact"},
 };
 
 inline constexpr Description<ReplicatedPowerResult> kReplicatedPowerRecord{
@@ -137,19 +137,29 @@ inline constexpr Field<AssessorsResult> kAssessorsFields[] = {
     {"pd", &AssessorsResult::pd, "Pd of the mean Pc"},
     {"pc", &AssessorsResult::pc, "the mean Pc"},
     {"assessors", &AssessorsResult::assessors,
-     "the smallest number of assessors whose exact power reaches target_power"},
+     "the smallest number of assessors whose power reaches target_power: exact against "
+     "guessing; for the simulated tests the number whose power on the simulated panels reaches "
+     "it while one fewer's does not (the same panels for every number, common random numbers)"},
     {"stable_assessors", &AssessorsResult::stableAssessors,
-     "the smallest number from which every number up to ten times it reaches target_power too "
-     "(exact power is not monotone)"},
+     "against guessing: the smallest number from which every number up to ten times it reaches "
+     "target_power too (exact power is not monotone); -1 for the simulated tests"},
     {"critical_count", &AssessorsResult::criticalCount,
-     "the smallest pooled count that rejects at level alpha with that many assessors"},
+     "against guessing: the smallest pooled count that rejects at level alpha with that many "
+     "assessors; -1 for the simulated tests"},
     {"power", &AssessorsResult::power, "the power at assessors"},
-    {"stable_power", &AssessorsResult::stablePower, "the power at stable_assessors"},
+    {"mc_error", &AssessorsResult::monteCarloError,
+     "the Monte Carlo standard error of a simulated power, sqrt(p(1 - p)/draws); 0 when exact"},
+    {"power_below", &AssessorsResult::powerBelow,
+     "the power at assessors - 1 (on the same panels when simulated; 0 at one assessor)"},
+    {"stable_power", &AssessorsResult::stablePower,
+     "the power at stable_assessors; NaN for the simulated tests"},
+    {"draws", &AssessorsResult::draws, "the simulated panels of each number tried; 0 when exact"},
+    {"seed", &AssessorsResult::seed, "the seed of the simulated panels; 0 when exact"},
 };
 
 inline constexpr Description<AssessorsResult> kAssessorsRecord{
     "AssessorsForPower",
-    "the number of assessors a replicated design needs for a power against guessing",
+    "the number of assessors a replicated design needs for a target power",
     kAssessorsFields};
 
 }  // namespace mafc::records

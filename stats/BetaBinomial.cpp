@@ -21,28 +21,42 @@ struct Cumulated {
   double gg = 0.0;
 };
 
+// The distinct (correct, trials) pairs, in the order in which they first
+// appear, each with its number of assessors.
+std::vector<BetaBinomialLikelihood::Group> GroupsOf(std::span<const AssessorCounts> assessors) {
+  std::vector<BetaBinomialLikelihood::Group> groups;
+  std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> index;
+  for (const AssessorCounts& a : assessors) {
+    const auto [it, added] = index.emplace(std::make_pair(a.correct, a.trials), groups.size());
+    if (added) {
+      groups.push_back({a.correct, a.trials, 1.0});
+    } else {
+      groups[it->second].count += 1.0;
+    }
+  }
+  return groups;
+}
+
 }  // namespace
 
 BetaBinomialLikelihood::BetaBinomialLikelihood(std::span<const AssessorCounts> assessors,
                                                long double guessing,
                                                long double guessingComplement)
-    : guessing_(guessing),
+    : BetaBinomialLikelihood(GroupsOf(assessors), guessing, guessingComplement) {}
+
+BetaBinomialLikelihood::BetaBinomialLikelihood(std::vector<Group> groups, long double guessing,
+                                               long double guessingComplement)
+    : groups_(std::move(groups)),
+      guessing_(guessing),
       guessingComplement_(guessingComplement),
       logGuessing_(guessing > 0.0L ? static_cast<double>(std::log(guessing)) : -kInf),
       logGuessingComplement_(guessing > 0.0L ? static_cast<double>(std::log(guessingComplement))
                                              : 0.0) {
-  // Groups keep the order in which their counts first appear.
-  std::map<std::pair<std::int64_t, std::int64_t>, std::size_t> index;
-  for (const AssessorCounts& a : assessors) {
-    const auto [it, added] = index.emplace(std::make_pair(a.correct, a.trials), groups_.size());
-    if (added) {
-      groups_.push_back({a.correct, a.trials, 1.0});
-    } else {
-      groups_[it->second].count += 1.0;
-    }
-    maxTrials_ = std::max(maxTrials_, a.trials);
-    totalCorrect_ += a.correct;
-    totalTrials_ += a.trials;
+  for (const Group& g : groups_) {
+    const auto count = static_cast<std::int64_t>(g.count);
+    maxTrials_ = std::max(maxTrials_, g.trials);
+    totalCorrect_ += count * g.correct;
+    totalTrials_ += count * g.trials;
   }
   logFactorial_.resize(static_cast<std::size_t>(maxTrials_) + 1);
   for (std::size_t k = 0; k < logFactorial_.size(); ++k) {

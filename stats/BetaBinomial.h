@@ -51,9 +51,18 @@ struct LogLikelihoodDerivatives {
 
 class BetaBinomialLikelihood {
  public:
+  struct Group {
+    std::int64_t correct;
+    std::int64_t trials;
+    double count;  // the number of assessors with these counts
+  };
+
   // `guessing` is p_g with its complement for the chance-corrected model;
   // {0, 1} gives the beta-binomial.  Counts are taken as checked.
   BetaBinomialLikelihood(std::span<const AssessorCounts> assessors, long double guessing,
+                         long double guessingComplement);
+  // The same from the counts already grouped (distinct pairs, count > 0).
+  BetaBinomialLikelihood(std::vector<Group> groups, long double guessing,
                          long double guessingComplement);
 
   // Anywhere on the closed square; −inf where the counts are impossible
@@ -66,11 +75,6 @@ class BetaBinomialLikelihood {
   // log P(x | n) of each group, in the order of Groups().
   std::vector<double> GroupLogProbabilities(double mu, double gamma) const;
 
-  struct Group {
-    std::int64_t correct;
-    std::int64_t trials;
-    double count;  // the number of assessors with these counts
-  };
   const std::vector<Group>& Groups() const { return groups_; }
 
   bool ChanceCorrected() const { return guessing_ > 0.0L; }

@@ -83,6 +83,10 @@ struct SampleSizeResult {
 // raises the KeyboardInterrupt of a Ctrl-C from here).
 using StopRequested = std::function<bool()>;
 
+// Told how much of a long search is done: (done, total), total 0 when it is
+// not known in advance.
+using SearchProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
 class SearchCancelled : public std::runtime_error {
  public:
   SearchCancelled() : std::runtime_error("The sample-size search was cancelled.") {}

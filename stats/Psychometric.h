@@ -151,6 +151,11 @@ struct LikelihoodRatioTest {
   std::string null;  // the null distribution, in words
 };
 
+// A BadInput, OutOfRange or Usage error for options no fit takes: a level, λ or λ_max out of range,
+// draws or seed out of range, a β separate in the linear form, a held λ
+// separate per unit, a threshold's criterion out of reach of its task.
+void CheckPsychometricOptions(const PsychometricOptions& options);
+
 // The fit; `groups` names the group indices of the rows.  A BadInput error for bad
 // counts or options, parameters the data cannot determine (one stimulus level
 // for a β), or a search that does not converge.

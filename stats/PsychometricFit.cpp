@@ -47,31 +47,6 @@ std::string UnitName(const StimulusCounts& r, const std::vector<std::string>& gr
   return {};
 }
 
-void CheckOptions(const PsychometricOptions& o) {
-  CheckLevel(o.level);
-  if (!(o.lapseMax > 0.0 && o.lapseMax < 1.0))
-    throw Error(ErrorKind::OutOfRange, "The largest lapse rate must lie between 0 and 1 (exclusive); got " +
-                     ShortestText(o.lapseMax) + ".",
-                "lapse_max_outside", {{"value", ShortestText(o.lapseMax)}});
-  if (!o.estimateLapse && !(o.lapse >= 0.0 && o.lapse < 1.0))
-    throw Error(ErrorKind::OutOfRange, "The lapse rate must lie in [0, 1); got " + ShortestText(o.lapse) + ".",
-                "lapse_outside", {{"value", ShortestText(o.lapse)}});
-  if (o.bootstrapDraws < 0 || o.bootstrapDraws > 1'000'000)
-    throw Error(ErrorKind::OutOfRange, "The number of bootstrap draws must be from 0 to 1000000; got " +
-                     std::to_string(o.bootstrapDraws) + ".",
-                "bootstrap_draws", {{"value", std::to_string(o.bootstrapDraws)}});
-  if (o.seed < 0)
-    throw Error(ErrorKind::OutOfRange, "The seed must be a whole number from 0 to 2^63 - 1; got " +
-                     std::to_string(o.seed) + ".",
-                "seed_outside", {{"value", std::to_string(o.seed)}});
-  if (o.form == DPrimeForm::Linear && o.separateBeta)
-    throw Error(ErrorKind::Usage, "The linear form holds β at 1: there is no β to separate.",
-                "linear_beta");
-  if (!o.estimateLapse && o.separateLapse)
-    throw Error(ErrorKind::Usage, "A lapse rate held at a value cannot be separate per unit; estimate it.",
-                "lapse_held_separate");
-  for (const ThresholdCriterion& c : o.thresholds) psychometric::CheckCriterion(c);
-}
 
 std::vector<Row> MakeRows(const std::vector<StimulusCounts>& in,
                           const std::vector<std::string>& groups, const PsychometricOptions& o,
@@ -331,6 +306,32 @@ class Profile {
 
 }  // namespace
 
+void CheckPsychometricOptions(const PsychometricOptions& o) {
+  CheckLevel(o.level);
+  if (!(o.lapseMax > 0.0 && o.lapseMax < 1.0))
+    throw Error(ErrorKind::OutOfRange, "The largest lapse rate must lie between 0 and 1 (exclusive); got " +
+                     ShortestText(o.lapseMax) + ".",
+                "lapse_max_outside", {{"value", ShortestText(o.lapseMax)}});
+  if (!o.estimateLapse && !(o.lapse >= 0.0 && o.lapse < 1.0))
+    throw Error(ErrorKind::OutOfRange, "The lapse rate must lie in [0, 1); got " + ShortestText(o.lapse) + ".",
+                "lapse_outside", {{"value", ShortestText(o.lapse)}});
+  if (o.bootstrapDraws < 0 || o.bootstrapDraws > 1'000'000)
+    throw Error(ErrorKind::OutOfRange, "The number of bootstrap draws must be from 0 to 1000000; got " +
+                     std::to_string(o.bootstrapDraws) + ".",
+                "bootstrap_draws", {{"value", std::to_string(o.bootstrapDraws)}});
+  if (o.seed < 0)
+    throw Error(ErrorKind::OutOfRange, "The seed must be a whole number from 0 to 2^63 - 1; got " +
+                     std::to_string(o.seed) + ".",
+                "seed_outside", {{"value", std::to_string(o.seed)}});
+  if (o.form == DPrimeForm::Linear && o.separateBeta)
+    throw Error(ErrorKind::Usage, "The linear form holds β at 1: there is no β to separate.",
+                "linear_beta");
+  if (!o.estimateLapse && o.separateLapse)
+    throw Error(ErrorKind::Usage, "A lapse rate held at a value cannot be separate per unit; estimate it.",
+                "lapse_held_separate");
+  for (const ThresholdCriterion& c : o.thresholds) psychometric::CheckCriterion(c);
+}
+
 const Choice<DPrimeForm>& DPrimeFormChoice() {
   static const Choice<DPrimeForm> choice(
       "form", {{"power", DPrimeForm::Power, "d' = (x/alpha)^beta"},
@@ -380,7 +381,7 @@ std::vector<FittedRow> FittedRows(const PsychometricFit& fit, const Psychometric
 PsychometricFit FitPsychometric(const std::vector<StimulusCounts>& input,
                                 const std::vector<std::string>& groups,
                                 const PsychometricOptions& options) {
-  CheckOptions(options);
+  CheckPsychometricOptions(options);
   PsychometricFit fit{};
   std::vector<Row> rows = MakeRows(input, groups, options, &fit.units, &fit.rowUnit);
   const Layout layout = psychometric::MakeLayout(fit.units.size(), options);

@@ -90,7 +90,6 @@ YesNoPower PowerForYesNo(double dprime, double criterion, std::int64_t signalTri
 // part of a power; d' = 0.2 at power 0.99 takes seconds.  `progress` is
 // told the numbers tried so far of kMaxYesNoTrials; `stopRequested` is asked
 // between numbers and within the longer sums.
-using SearchProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 inline constexpr std::int64_t kMaxYesNoTrials = 2000;
 struct YesNoSampleSize {
   double dprime;

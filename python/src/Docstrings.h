@@ -481,18 +481,28 @@ Examples
 >>> mafc.replicated_power(1.0, 0.2, 12, 4, task="triangle").power
 )";
 
-inline constexpr const char* kAssessorsForPower = R"(assessors_for_power(dprime=None, gamma=None, replications=None, power=None, k=None, *, pd=None, model='chance-corrected', alpha=0.05, task='mafc', test='difference', dprime0=None, pd0=None, errors='raise', threads=None)
+inline constexpr const char* kAssessorsForPower = R"(assessors_for_power(dprime=None, gamma=None, replications=None, power=None, k=None, *, pd=None, model='chance-corrected', alpha=0.05, task='mafc', test='difference', dprime0=None, pd0=None, draws=10000, seed=1, errors='raise', threads=None)
 --
 
 The smallest number of assessors, each tested replications times, whose
-exact power against guessing reaches power, and the stable number from
-which every number up to ten times it does (exact power is not monotone).
+power reaches power (the row of ``mafc replicated-power --power``).
+Against guessing the power is exact, and the stable number is the one from
+which every number up to ten times it reaches power too (exact power is not
+monotone).  Against d'0 or Pd0, and for the similarity test, the power is
+simulated on draws panels from seed that every number of assessors shares
+(a panel of J + 1 assessors is the panel of J with one more): the answer is
+the number whose simulated power reaches power while one fewer's does not,
+with both powers (power, power_below) and the Monte Carlo error (mc_error).
+Each number tried costs draws fits, so a search takes seconds; Ctrl-C stops
+it.
 
 Parameters
 ----------
 dprime, pd, gamma, replications, k, model, alpha : as in replicated_power()
 power : float or array_like
     The target power.
+draws, seed : int, optional
+    The simulated panels and their seed, for the simulated tests.
 )" MAFC_TASK_KEYWORDS R"(
 )" MAFC_COMMON_KEYWORDS R"(
 
@@ -503,6 +513,8 @@ mafc.AssessorsForPower, or a record array of them
 Examples
 --------
 >>> mafc.assessors_for_power(pd=0.3, gamma=0.2, replications=4, power=0.9, task="triangle")
+>>> mafc.assessors_for_power(pd=0.1, gamma=0.1, replications=4, power=0.8, task="triangle",
+...                          test="similarity", pd0=0.3, draws=2000)
 )";
 
 inline constexpr const char* kYesNo = R"(yes_no(hits, signal_trials, false_alarms, noise_trials, level=0.95, correction='none', *, test='fisher', dprime0=0.0, errors='raise', threads=None)

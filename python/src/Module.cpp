@@ -88,8 +88,8 @@ PYBIND11_MODULE(_mafc, m) {
         mafc_python::docs::kAssessorsForPower, "dprime"_a = none, "gamma"_a = none,
         "replications"_a = none, "power"_a = none, "k"_a = none, py::kw_only(), "pd"_a = none,
         "model"_a = "chance-corrected", "alpha"_a = 0.05, "task"_a = "mafc",
-        "test"_a = "difference", "dprime0"_a = none, "pd0"_a = none, "errors"_a = "raise",
-        "threads"_a = none);
+        "test"_a = "difference", "dprime0"_a = none, "pd0"_a = none, "draws"_a = 10000,
+        "seed"_a = 1, "errors"_a = "raise", "threads"_a = none);
   m.def("yes_no", &mafc_python::YesNo, mafc_python::docs::kYesNo, "hits"_a, "signal_trials"_a,
         "false_alarms"_a, "noise_trials"_a, "level"_a = 0.95, "correction"_a = "none",
         py::kw_only(), "test"_a = "fisher", "dprime0"_a = 0.0, "errors"_a = "raise",

@@ -15,6 +15,7 @@
 #include "stats/Checks.h"
 #include "stats/Estimate.h"
 #include "stats/Psychometric.h"
+#include "stats/PsychometricRequest.h"
 #include "stats/PsychometricLink.h"
 #include "stats/PsychometricThreshold.h"
 #include "tasks/Task.h"
@@ -50,48 +51,6 @@ py::object Item(const py::object& values, std::size_t i, std::size_t n, const ch
   return values;
 }
 
-stats::PsychometricOptions Options(const std::string& form, const std::string& scale,
-                                   const std::string& by, const std::vector<std::string>& separate,
-                                   double lapse, bool estimateLapse, double lapseMax, double level,
-                                   const std::vector<double>& thresholdDPrime,
-                                   const std::vector<double>& thresholdPc,
-                                   const std::string& thresholdTask, const py::object& thresholdK,
-                                   bool thresholdWithLapse, int bootstrap, std::int64_t seed) {
-  stats::PsychometricOptions o;
-  o.form = stats::DPrimeFormChoice().Named(form);
-  o.scale = stats::StimulusScaleChoice().Named(scale);
-  o.unitKey = stats::UnitKeyChoice().Named(by);
-  for (const std::string& s : separate) {
-    switch (stats::FitParameterChoice().Named(s)) {
-      case stats::FitParameter::Alpha: o.separateAlpha = true; break;
-      case stats::FitParameter::Beta: o.separateBeta = true; break;
-      case stats::FitParameter::Lapse: o.separateLapse = true; break;
-    }
-  }
-  o.lapse = lapse;
-  o.estimateLapse = estimateLapse;
-  o.lapseMax = lapseMax;
-  o.level = level;
-  for (double d : thresholdDPrime) {
-    stats::ThresholdCriterion c;
-    c.value = d;
-    o.thresholds.push_back(c);
-  }
-  const mafc::tasks::Task& t = mafc::tasks::FindTask(thresholdTask);
-  for (double p : thresholdPc) {
-    stats::ThresholdCriterion c;
-    c.kind = stats::ThresholdCriterion::Kind::Pc;
-    c.value = p;
-    c.task = &t;
-    if (t.TakesK()) c.k = thresholdK.is_none() ? 2 : thresholdK.cast<std::int64_t>();
-    c.withLapse = thresholdWithLapse;
-    o.thresholds.push_back(c);
-  }
-  o.bootstrapDraws = bootstrap;
-  o.seed = seed;
-  return o;
-}
-
 py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& trials,
              const py::object& task, const py::object& k, const py::object& group,
              const std::string& form, const std::string& scale, const std::string& by,
@@ -103,9 +62,17 @@ py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& tri
   const std::size_t n = static_cast<std::size_t>(stimulus.size());
   if (correct.size() != stimulus.size() || trials.size() != stimulus.size())
     throw mafc::Error(mafc::ErrorKind::Usage, "stimulus, correct and trials must have one value per row each.");
-  const stats::PsychometricOptions o =
-      Options(form, scale, by, separate, lapse, estimateLapse, lapseMax, level, thresholdDPrime,
-              thresholdPc, thresholdTask, thresholdK, thresholdWithLapse, bootstrap, seed);
+  stats::PsychometricRequest request{.form = form, .scale = scale, .by = by, .separate = separate,
+                                     .lapse = lapse, .estimateLapse = estimateLapse,
+                                     .lapseMax = lapseMax, .level = level,
+                                     .thresholdDPrime = thresholdDPrime, .thresholdPc = thresholdPc,
+                                     .thresholdTask = thresholdTask, .thresholdK = {},
+                                     .thresholdWithLapse = thresholdWithLapse,
+                                     .bootstrap = bootstrap, .seed = seed, .testLapse = testLapse,
+                                     .testSeparate = testSeparate};
+  if (!thresholdK.is_none()) request.thresholdK = thresholdK.cast<std::int64_t>();
+  const stats::PsychometricPlan plan = stats::PlanPsychometric(request);
+  const stats::PsychometricOptions& o = plan.options;
   std::vector<stats::StimulusCounts> rows;
   std::vector<std::string> groups;
   std::map<std::string, std::size_t> index;
@@ -122,15 +89,13 @@ py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& tri
     rows.push_back({stimulus.at(i), Count(correct.at(i), "correct", i), Count(trials.at(i), "trials", i),
                     &tk, ko, it->second});
   }
-  std::vector<stats::FitParameter> testParameters;
-  for (const std::string& s : testSeparate) testParameters.push_back(stats::FitParameterChoice().Named(s));
 
   stats::PsychometricFit fit;
   std::vector<stats::NamedTest> tests;
   std::vector<stats::FittedRow> fitted;
   RunInterruptible([&] {
     fit = stats::FitPsychometric(rows, groups, o);
-    tests = stats::RequestedTests(rows, groups, o, testLapse, testParameters);
+    tests = stats::RequestedTests(rows, groups, o, plan.testLapse, plan.testSeparate);
     fitted = stats::FittedRows(fit, o, rows);
   });
   py::list parameterNames, thresholdNames, testNames;

@@ -458,12 +458,14 @@ py::object ReplicatedPower(py::handle dprime, py::handle gamma, py::handle asses
                      RealOperand(gamma, "gamma", RealReader("gamma")),
                      CountOperand(assessors, "assessors", "the number of assessors"),
                      CountOperand(replications, "replications", "the number of replications")});
+  InterruptCheck interrupt;
+  const mafc::stats::StopRequested stop = [&interrupt] { return interrupt(); };
   const auto rows = VectoriseResults(
       b, Options(errors, threads), [&](const Broadcast::Cursor& at) {
         return mafc::stats::ReplicatedPower(
             *t.task, kOption, {truth.scale, at.Get<double>(0)}, at.Get<double>(1),
             CountAt(at, b[2], 2, "the number of assessors"),
-            CountAt(at, b[3], 3, "the number of replications"), options);
+            CountAt(at, b[3], 3, "the number of replications"), options, stop);
       },
       mafc::records::kReplicatedPowerRecord.Missing());
   return RecordResults(mafc::records::kReplicatedPowerRecord, b, rows);
@@ -473,7 +475,7 @@ py::object AssessorsForPower(py::handle dprime, py::handle gamma, py::handle rep
                              py::handle power, py::handle k, const py::object& pd,
                              const std::string& model, py::handle alpha,
                              const std::string& task, const std::string& test,
-                             const py::object& dprime0, const py::object& pd0,
+                             const py::object& dprime0, const py::object& pd0, py::handle draws, py::handle seed,
                              const std::string& errors, const py::object& threads) {
   const Truth truth = TruthOf(dprime, pd, "assessors_for_power");
   Require(gamma, "assessors_for_power", "gamma");
@@ -484,6 +486,8 @@ py::object AssessorsForPower(py::handle dprime, py::handle gamma, py::handle rep
   options.alpha = Alpha(alpha);
   const TaskTest t = ParseTaskTest(task, test, dprime0, pd0, "exact");
   options.test = t.test;
+  options.draws = WholeScalar(draws, "draws", "the number of simulated panels");
+  options.seed = WholeScalar(seed, "seed", "the seed");
   std::optional<std::int64_t> kk;
   if (!k.is_none()) kk = WholeScalar(k, "k", "K");
   const auto kOption = KFor(t, kk);

@@ -75,7 +75,7 @@ py::object AssessorsForPower(py::handle dprime, py::handle gamma, py::handle rep
                              py::handle power, py::handle k, const py::object& pd,
                              const std::string& model, py::handle alpha,
                              const std::string& task, const std::string& test,
-                             const py::object& dprime0, const py::object& pd0,
+                             const py::object& dprime0, const py::object& pd0, py::handle draws, py::handle seed,
                              const std::string& errors, const py::object& threads);
 // The designs with a response bias from their counts (stats/YesNo.h,
 // stats/SameDifferent.h, stats/TwoAc.h), and their exact power: test and

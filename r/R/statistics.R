@@ -242,9 +242,9 @@ replicated_power <- function(dprime = NULL, gamma, assessors, replications, k = 
 assessors_for_power <- function(dprime = NULL, gamma, replications, power, k = NULL,
                                 task = "mafc", model = "chance-corrected", alpha = 0.05,
                                 test = "difference", dprime0 = NULL, pd0 = NULL, pd = NULL,
-                                errors = c("raise", "na")) {
+                                draws = 10000, seed = 1, errors = c("raise", "na")) {
   power_rows(sys.call(), dprime, pd, gamma, NA_real_, replications, power, TRUE, k, task,
-             !missing(task), model, alpha, test, dprime0, pd0, 10000, 1, match.arg(errors))
+             !missing(task), model, alpha, test, dprime0, pd0, draws, seed, match.arg(errors))
 }
 
 power_rows <- function(call, dprime, pd, gamma, assessors, replications, target, search, k,

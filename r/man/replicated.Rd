@@ -25,7 +25,7 @@ replicated_power(dprime = NULL, gamma, assessors, replications, k = NULL,
 assessors_for_power(dprime = NULL, gamma, replications, power, k = NULL,
                     task = "mafc", model = "chance-corrected", alpha = 0.05,
                     test = "difference", dprime0 = NULL, pd0 = NULL, pd = NULL,
-                    errors = c("raise", "na"))
+                    draws = 10000, seed = 1, errors = c("raise", "na"))
 }
 \arguments{
   \item{correct, trials}{numeric: each assessor's correct answers and
@@ -55,7 +55,14 @@ assessors_for_power(dprime = NULL, gamma, replications, power, k = NULL,
   binomial test (exact under its null, where nobody discriminates), whose
   power is computed exactly by convolving the assessors' beta-binomial
   counts; the tests against d'0 or Pd0 use the signed profile likelihood
-  root, whose power is simulated with its Monte Carlo error.
+  root, whose power is simulated with its Monte Carlo error.  The simulated
+  panels share their random numbers across numbers of assessors (a panel of
+  J + 1 assessors is the panel of J with one more), so
+  \code{assessors_for_power} for those tests searches J on the same panels
+  and returns the J whose simulated power reaches \code{power} while J - 1's
+  does not, with both powers (\code{power}, \code{power_below}) and
+  \code{mc_error}; each J tried costs \code{draws} fits (seconds), and
+  Ctrl-C (Esc) stops the search.
 }
 \value{
   Data frames with the command line's columns: \code{replicated} one row
@@ -74,4 +81,8 @@ replicated_power(pd = 0.3, gamma = 0.2, assessors = 12, replications = 4,
                  task = "triangle")
 assessors_for_power(pd = 0.3, gamma = 0.2, replications = 4, power = 0.9,
                     task = "triangle")
+\donttest{
+assessors_for_power(pd = 0.1, gamma = 0.1, replications = 4, power = 0.8,
+                    task = "triangle", test = "similarity", pd0 = 0.3, draws = 2000)
+}
 }

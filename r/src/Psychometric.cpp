@@ -14,6 +14,7 @@
 #include "stats/Estimate.h"
 #include "stats/Proportion.h"
 #include "stats/Psychometric.h"
+#include "stats/PsychometricRequest.h"
 #include "stats/PsychometricLink.h"
 #include "stats/PsychometricThreshold.h"
 #include "tasks/Task.h"
@@ -57,41 +58,19 @@ Rcpp::List FitPsychometric(Rcpp::NumericVector stimulus, Rcpp::NumericVector cor
                            int bootstrap, double seed, bool testLapse,
                            Rcpp::CharacterVector testSeparate) {
   try {
-    stats::PsychometricOptions o;
-    o.form = stats::DPrimeFormChoice().Named(form);
-    o.scale = stats::StimulusScaleChoice().Named(scale);
-    o.unitKey = stats::UnitKeyChoice().Named(by);
-    for (R_xlen_t i = 0; i < separate.size(); ++i) {
-      switch (stats::FitParameterChoice().Named(std::string(separate[i]))) {
-        case stats::FitParameter::Alpha: o.separateAlpha = true; break;
-        case stats::FitParameter::Beta: o.separateBeta = true; break;
-        case stats::FitParameter::Lapse: o.separateLapse = true; break;
-      }
-    }
-    o.lapse = lapse;
-    o.estimateLapse = estimateLapse;
-    o.lapseMax = lapseMax;
-    o.level = level;
-    for (double d : thresholdDPrime) {
-      stats::ThresholdCriterion c;
-      c.value = d;
-      o.thresholds.push_back(c);
-    }
-    const mafc::tasks::Task& tt = mafc::tasks::FindTask(thresholdTask);
-    for (double p : thresholdPc) {
-      stats::ThresholdCriterion c;
-      c.kind = stats::ThresholdCriterion::Kind::Pc;
-      c.value = p;
-      c.task = &tt;
-      if (tt.TakesK()) c.k = KOf(thresholdK);
-      c.withLapse = thresholdWithLapse;
-      o.thresholds.push_back(c);
-    }
-    o.bootstrapDraws = bootstrap;
-    o.seed = static_cast<std::int64_t>(seed);
-    std::vector<stats::FitParameter> tests;
-    for (R_xlen_t i = 0; i < testSeparate.size(); ++i)
-      tests.push_back(stats::FitParameterChoice().Named(std::string(testSeparate[i])));
+    const auto strings = [](const Rcpp::CharacterVector& names) {
+      return std::vector<std::string>(names.begin(), names.end());
+    };
+    stats::PsychometricRequest request{
+        .form = form, .scale = scale, .by = by, .separate = strings(separate), .lapse = lapse,
+        .estimateLapse = estimateLapse, .lapseMax = lapseMax, .level = level,
+        .thresholdDPrime = Rcpp::as<std::vector<double>>(thresholdDPrime),
+        .thresholdPc = Rcpp::as<std::vector<double>>(thresholdPc), .thresholdTask = thresholdTask,
+        .thresholdK = KOf(thresholdK), .thresholdWithLapse = thresholdWithLapse,
+        .bootstrap = bootstrap, .seed = static_cast<std::int64_t>(seed), .testLapse = testLapse,
+        .testSeparate = strings(testSeparate)};
+    const stats::PsychometricPlan plan = stats::PlanPsychometric(request);
+    const stats::PsychometricOptions& o = plan.options;
 
     const R_xlen_t n = stimulus.size();
     std::vector<stats::StimulusCounts> rows;
@@ -111,7 +90,7 @@ Rcpp::List FitPsychometric(Rcpp::NumericVector stimulus, Rcpp::NumericVector cor
                       KOf(k[i]), it->second});
     }
     const stats::PsychometricFit fit = stats::FitPsychometric(rows, groups, o);
-    const std::vector<stats::NamedTest> named = stats::RequestedTests(rows, groups, o, testLapse, tests);
+    const std::vector<stats::NamedTest> named = stats::RequestedTests(rows, groups, o, plan.testLapse, plan.testSeparate);
     const std::vector<stats::FittedRow> fitted = stats::FittedRows(fit, o, rows);
     for (R_xlen_t i = 0; i < n; ++i) {
       const stats::ProportionInterval ci = stats::ExactInterval(rows[i].correct, rows[i].trials, level);

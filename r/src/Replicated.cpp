@@ -129,6 +129,11 @@ Rcpp::List ReplicatedPower(Rcpp::NumericVector truth, bool byPd, Rcpp::NumericVe
                                                       search ? n : 0, 1);
   std::optional<Request> r;
   stats::ReplicatedPowerOptions options;
+  // Ctrl-C (R's interrupt) between simulated panels and search steps.
+  const stats::StopRequested interrupt = [] {
+    Rcpp::checkUserInterrupt();
+    return false;
+  };
   mafc_r::ForEachElement(n, failures, [&](R_xlen_t i) {
     if (!r) {
       r = RequestOf(task, k, kGiven, test, dprime0, pd0);
@@ -147,16 +152,13 @@ Rcpp::List ReplicatedPower(Rcpp::NumericVector truth, bool byPd, Rcpp::NumericVe
     if (search) {
       const double goal = mafc_r::At(target, i);
       if (ISNAN(goal)) return;
-      sizes.Set(i, stats::AssessorsForPower(*r->task, r->k, mean, g, reps, goal, options, [] {
-                  Rcpp::checkUserInterrupt();
-                  return false;
-                }));
+      sizes.Set(i, stats::AssessorsForPower(*r->task, r->k, mean, g, reps, goal, options, interrupt));
     } else {
       const double j = mafc_r::At(assessors, i);
       if (ISNAN(j)) return;
       power.Set(i, stats::ReplicatedPower(*r->task, r->k, mean, g,
                                           stats::CountFromReal(j, "the number of assessors"), reps,
-                                          options));
+                                          options, interrupt));
     }
   });
   return failures.Result(ListOf(search ? sizes.Named() : power.Named()));

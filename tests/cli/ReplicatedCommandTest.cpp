@@ -1,6 +1,7 @@
 // mafc replicated and mafc replicated-power against the library at 17
 // digits, the table's rows echoed with --assessors, and the sentences for bad
 // assessors.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -143,6 +144,35 @@ TEST(ReplicatedCommand, PowerAndAssessorsRows) {
   const MafcRun both = RunMafc({"replicated-power", "--task", "triangle", "--pd", "0.3",
                                 "--gamma", "0.2", "--replications", "4"});
   EXPECT_EQ(both.status, 2);
+  // The simulated search: the library's answer, its power and one fewer's.
+  const MafcRun simulated = RunMafc({"replicated-power", "--task", "triangle", "--pd", "0.1",
+                                     "--gamma", "0.1", "--power", "0.8", "--replications", "4",
+                                     "--test", "similarity", "--pd0", "0.3", "--draws", "500",
+                                     "--format", "csv", "-d", "17"});
+  ASSERT_EQ(simulated.status, 0) << simulated.err;
+  mafc::stats::ReplicatedPowerOptions options;
+  options.test.kind = mafc::stats::TestKind::Similarity;
+  options.test.null = {mafc::stats::NullValue::Scale::Pd, 0.3};
+  options.draws = 500;
+  const auto n = mafc::stats::AssessorsForPower(mafc::tasks::FindTask("triangle"), std::nullopt,
+                                                {mafc::stats::NullValue::Scale::Pd, 0.1}, 0.1, 4,
+                                                0.8, options);
+  const auto cells = Lines(simulated.out);
+  ASSERT_EQ(cells.size(), 2u);
+  const std::vector<std::string> names{"assessors", "power", "mc_error", "power_below"};
+  const std::vector<double> values{static_cast<double>(n.assessors), n.power, n.monteCarloError,
+                                   n.powerBelow};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const auto at = std::find(cells[0].begin(), cells[0].end(), names[i]) - cells[0].begin();
+    ASSERT_LT(static_cast<std::size_t>(at), cells[0].size()) << names[i];
+    EXPECT_EQ(Cell(cells[1][static_cast<std::size_t>(at)]), values[i]) << names[i];
+  }
+  const MafcRun wrongSide = RunMafc({"replicated-power", "--task", "triangle", "--pd", "0.4",
+                                     "--gamma", "0.1", "--power", "0.8", "--replications", "4",
+                                     "--test", "similarity", "--pd0", "0.3"});
+  EXPECT_EQ(wrongSide.status, 1);
+  EXPECT_NE(wrongSide.err.find("The true Pd 0.4 is not below Pd0 = 0.3"), std::string::npos)
+      << wrongSide.err;
 }
 
 }  // namespace

@@ -81,6 +81,15 @@ def test_power_and_assessors_for_power(cli):
                   "--power", "0.9", "--replications", "4")
     assert_same(mafc.assessors_for_power(pd=0.3, gamma=0.2, replications=4, power=0.9,
                                          task="triangle"), row)
+    # The simulated search: the same panels, the same answer and powers.
+    simulated = ["--test", "similarity", "--pd0", "0.3", "--draws", "500", "--seed", "4"]
+    row = cli_row(cli, "replicated-power", "--task", "triangle", "--pd", "0.1", "--gamma", "0.1",
+                  "--power", "0.8", "--replications", "4", *simulated)
+    found = mafc.assessors_for_power(pd=0.1, gamma=0.1, replications=4, power=0.8,
+                                     task="triangle", test="similarity", pd0=0.3, draws=500,
+                                     seed=4)
+    assert_same(found, row)
+    assert found.power >= 0.8 > found.power_below and found.draws == 500
 
 
 def test_bad_counts_get_the_command_lines_sentences(cli):

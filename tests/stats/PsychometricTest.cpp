@@ -13,6 +13,7 @@
 #include "stats/Estimate.h"
 #include "stats/Psychometric.h"
 #include "stats/PsychometricLink.h"
+#include "stats/PsychometricRequest.h"
 #include "tasks/Task.h"
 
 #include "PsychometricReference.inc"
@@ -350,3 +351,56 @@ TEST(PsychometricLink, StaysFiniteAtTheEnds) {
   EXPECT_TRUE(std::isfinite(stats::LinkFunction(m, 4, 0.0, 1.0)));
   EXPECT_TRUE(std::isfinite(stats::LinkFunction(m, 2, 0.05, 0.99)));
 }
+
+namespace {
+
+// The request every surface passes: names through the choice tables, K 2 for
+// a criterion task that takes K and leaves it out, and the options' checks
+// made before any data are read.
+TEST(PsychometricRequest, NamesDefaultsAndChecksInOnePlace) {
+  stats::PsychometricRequest r;
+  r.form = "linear";
+  r.by = "group-task";
+  r.separate = {"alpha", "lapse"};
+  r.estimateLapse = true;
+  r.thresholdDPrime = {1.5};
+  r.thresholdPc = {0.8};
+  r.thresholdTask = "mafc";
+  r.testSeparate = {"beta"};
+  const stats::PsychometricPlan plan = stats::PlanPsychometric(r);
+  EXPECT_EQ(plan.options.form, stats::DPrimeForm::Linear);
+  EXPECT_EQ(plan.options.unitKey, stats::UnitKey::GroupTask);
+  EXPECT_TRUE(plan.options.separateAlpha && plan.options.separateLapse);
+  EXPECT_FALSE(plan.options.separateBeta);
+  ASSERT_EQ(plan.options.thresholds.size(), 2u);
+  EXPECT_EQ(plan.options.thresholds[1].k, mafc::tasks::KOption(2));
+  EXPECT_EQ(plan.testSeparate, std::vector<FitParameter>{FitParameter::Beta});
+
+  const auto fails = [](stats::PsychometricRequest bad, const std::string& says) {
+    try {
+      stats::PlanPsychometric(bad);
+      ADD_FAILURE() << says;
+    } catch (const mafc::Error& e) {
+      EXPECT_NE(e.Message().find(says), std::string::npos) << e.Message();
+    }
+  };
+  stats::PsychometricRequest bad;
+  bad.scale = "log2";
+  fails(bad, "Unknown stimulus scale \"log2\"");
+  bad = {};
+  bad.testSeparate = {"gamma"};
+  fails(bad, "Unknown parameter \"gamma\"; the choices are alpha, beta and lapse.");
+  bad = {};
+  bad.level = 1.0;
+  fails(bad, "confidence level 1");
+  bad = {};
+  bad.thresholdPc = {0.9};
+  bad.thresholdTask = "triangel";
+  fails(bad, "Unknown task");
+  bad = {};
+  bad.thresholdPc = {0.9};
+  bad.thresholdK = 1;
+  fails(bad, "K");
+}
+
+}  // namespace

@@ -314,4 +314,112 @@ TEST(Replicated, SimulatedPowerIsSeededAndHoldsItsLevel) {
   EXPECT_GT(mafc::stats::ReplicatedPower(task, std::nullopt, below, 0.1, 30, 6, options).power, 0.9);
 }
 
+// The simulated power of a panel small enough to enumerate: every vector of
+// counts, weighted by its probability under the model and analysed by
+// EstimateReplicated (the fit users run, not the simulation's own code), gives
+// the exact power of the likelihood-root test; the simulation must agree
+// within its Monte Carlo error.  This checks the count draws (inversion of
+// each assessor's distribution) and the test applied to each panel.
+TEST(Replicated, SimulatedPowerAgreesWithTheEnumeratedPowerOfSmallPanels) {
+  namespace stats = mafc::stats;
+  const auto& task = mafc::tasks::FindTask("triangle");
+  struct Case {
+    stats::TestKind kind;
+    double null, truth, gamma;
+    std::int64_t assessors, replications;
+  };
+  const Case cases[] = {{stats::TestKind::Similarity, 0.5, 0.1, 0.3, 4, 3},
+                        {stats::TestKind::Difference, 0.1, 0.6, 0.2, 3, 4},
+                        {stats::TestKind::Similarity, 0.6, 0.2, 0.0, 5, 2}};
+  for (const Case& c : cases) {
+    stats::ReplicatedPowerOptions options;
+    options.test.kind = c.kind;
+    options.test.null = {stats::NullValue::Scale::Pd, c.null};
+    options.draws = 10000;
+    options.seed = 3;
+    const stats::NullValue truth{stats::NullValue::Scale::Pd, c.truth};
+    const auto simulated = stats::ReplicatedPower(task, std::nullopt, truth, c.gamma, c.assessors,
+                                                  c.replications, options);
+    const std::vector<double> one =
+        stats::AssessorCountDistribution(c.replications, 1.0L / 3, 2.0L / 3, c.truth, c.gamma);
+    stats::ReplicatedOptions analysis;
+    analysis.test = options.test;
+    std::vector<AssessorCounts> panel(static_cast<std::size_t>(c.assessors), {0, c.replications});
+    double exact = 0.0;
+    for (;;) {
+      double probability = 1.0;
+      for (const AssessorCounts& a : panel) probability *= one[static_cast<std::size_t>(a.correct)];
+      if (stats::EstimateReplicated(task, std::nullopt, panel, analysis).pValue <= options.alpha)
+        exact += probability;
+      std::size_t j = 0;
+      while (j < panel.size() && panel[j].correct == c.replications) panel[j++].correct = 0;
+      if (j == panel.size()) break;
+      ++panel[j].correct;
+    }
+    const double se = std::sqrt(exact * (1 - exact) / 10000.0);
+    EXPECT_NEAR(simulated.power, exact, 4 * se + 1e-12) << c.assessors << " x " << c.replications;
+    EXPECT_GT(exact, 0.02);
+  }
+}
+
+// The number of assessors for a simulated test: the answer crosses the target
+// on the panels every number shares (its power and one fewer's are those of
+// ReplicatedPower on the same seed), it is reproducible, another seed moves
+// it by no more than the Monte Carlo error allows, and a mean on the wrong
+// side of the null or a target out of reach gets a sentence.
+TEST(Replicated, SimulatedNumberOfAssessorsCrossesTheTargetOnCommonPanels) {
+  namespace stats = mafc::stats;
+  const auto& task = mafc::tasks::FindTask("triangle");
+  stats::ReplicatedPowerOptions options;
+  options.test.kind = stats::TestKind::Similarity;
+  options.test.null = {stats::NullValue::Scale::Pd, 0.3};
+  options.draws = 1000;
+  options.seed = 11;
+  const stats::NullValue truth{stats::NullValue::Scale::Pd, 0.1};
+  std::int64_t told = 0;
+  const auto n = stats::AssessorsForPower(task, std::nullopt, truth, 0.1, 4, 0.8, options, {},
+                                          [&](std::int64_t done, std::int64_t) { told = done; });
+  EXPECT_GT(told, options.draws);
+  EXPECT_GE(n.power, 0.8);
+  EXPECT_LT(n.powerBelow, 0.8);
+  EXPECT_EQ(n.power, stats::ReplicatedPower(task, std::nullopt, truth, 0.1, n.assessors, 4, options).power);
+  EXPECT_EQ(n.powerBelow,
+            stats::ReplicatedPower(task, std::nullopt, truth, 0.1, n.assessors - 1, 4, options).power);
+  EXPECT_EQ(n.monteCarloError, std::sqrt(n.power * (1 - n.power) / 1000));
+  EXPECT_EQ((std::vector<std::int64_t>{n.draws, n.seed, n.criticalCount, n.stableAssessors}),
+            (std::vector<std::int64_t>{1000, 11, -1, -1}));
+  EXPECT_TRUE(std::isnan(n.stablePower));
+  options.seed = 12;
+  EXPECT_NEAR(static_cast<double>(
+                  stats::AssessorsForPower(task, std::nullopt, truth, 0.1, 4, 0.8, options).assessors),
+              static_cast<double>(n.assessors), 3.0);
+
+  const auto says = [&](const stats::NullValue& t, double target, std::int64_t draws,
+                        const std::string& sentence) {
+    stats::ReplicatedPowerOptions o = options;
+    o.draws = draws;
+    try {
+      stats::AssessorsForPower(task, std::nullopt, t, 0.1, 4, target, o);
+      ADD_FAILURE() << sentence;
+    } catch (const mafc::Error& e) {
+      EXPECT_NE(e.Message().find(sentence), std::string::npos) << e.Message();
+    }
+  };
+  says({stats::NullValue::Scale::Pd, 0.3}, 0.8, 1000,
+       "The true Pd 0.3 is not below Pd0 = 0.3: the similarity test gains power");
+  says({stats::NullValue::Scale::Pd, 0.299}, 0.8, 100, "No number of assessors up to 5000 reaches the simulated power 0.8");
+  says(truth, 0.8, 0, "simulated panels is 0");
+}
+
+// Against guessing the power one assessor below the answer is exact too.
+TEST(Replicated, ExactNumberOfAssessorsReportsThePowerBelowIt) {
+  const auto& task = mafc::tasks::FindTask("duo-trio");
+  const mafc::stats::NullValue truth{mafc::stats::NullValue::Scale::DPrime, 1.2};
+  const auto n = mafc::stats::AssessorsForPower(task, std::nullopt, truth, 0.3, 3, 0.8);
+  EXPECT_EQ(n.powerBelow,
+            mafc::stats::ReplicatedPower(task, std::nullopt, truth, 0.3, n.assessors - 1, 3).power);
+  EXPECT_EQ((std::vector<std::int64_t>{n.draws, n.seed}), (std::vector<std::int64_t>{0, 0}));
+  EXPECT_EQ(n.monteCarloError, 0.0);
+}
+
 }  // namespace

@@ -246,8 +246,40 @@ async function replicated(page) {
       sameNumber(lower, row[`${column}_lower`], `${what}: ${column} lower`);
       sameNumber(upper, row[`${column}_upper`], `${what}: ${column} upper`);
     }
+    // The panel's figure: each assessor's point and bar where the command
+    // line's own proportion and exact interval put them, the fitted mean's
+    // line and band where the fit puts them.
+    const counts = list.join(",").split(",").filter((e) => e.trim() !== "");
+    const each = cli("replicated", "--task", t.task, ...(t.k ? ["-k", t.k] : []), "--assessors",
+      "--digits", "17", "--format", "csv", ...counts).trim().split("\n").slice(1).map((l) => l.split(","));
+    const drawn = await page.$eval("#rep-figure-box svg", (svg) => ({
+      points: [...svg.querySelectorAll(".assessors .point")].map((c) => [Number(c.getAttribute("cx")), Number(c.getAttribute("cy"))]),
+      bars: [...svg.querySelectorAll(".assessors .interval")].map((l) => [Number(l.getAttribute("y1")), Number(l.getAttribute("y2"))]),
+      mean: Number(svg.querySelector(".mean").getAttribute("y1")),
+      band: [Number(svg.querySelector(".band").getAttribute("y")), Number(svg.querySelector(".band").getAttribute("height"))],
+      ticks: [...svg.querySelectorAll(".assessor-tick")].map((e) => e.textContent),
+    }));
+    assert.equal(drawn.points.length, 12, `${what}: a point per assessor`);
+    assert.equal(drawn.bars.length, 12, `${what}: a bar per assessor`);
+    // Pc to the figure's y, from two points of different Pc.
+    const pcs = each.map((r) => Number(r[3]));
+    const [i, j] = [pcs.indexOf(Math.max(...pcs)), pcs.indexOf(Math.min(...pcs))];
+    const slope = (drawn.points[j][1] - drawn.points[i][1]) / (pcs[j] - pcs[i]);
+    const y = (p) => drawn.points[i][1] + slope * (p - pcs[i]);
+    assert.ok(slope < 0, `${what}: Pc rises up the figure`);
+    each.forEach((r, a) => {
+      assert.ok(Math.abs(drawn.points[a][1] - y(Number(r[3]))) < 0.01, `${what}: assessor ${a + 1}'s point`);
+      assert.ok(Math.abs(drawn.bars[a][0] - y(Number(r[4]))) < 0.01, `${what}: assessor ${a + 1}'s lower bound`);
+      assert.ok(Math.abs(drawn.bars[a][1] - y(Number(r[5]))) < 0.01, `${what}: assessor ${a + 1}'s upper bound`);
+      if (a > 0) assert.ok(drawn.points[a][0] > drawn.points[a - 1][0], `${what}: assessors in the list's order`);
+    });
+    assert.ok(Math.abs(drawn.mean - y(Number(row.pc))) < 0.05, `${what}: the mean's line`);
+    assert.ok(Math.abs(drawn.band[0] - y(Number(row.pc_upper))) < 0.05, `${what}: the band's top`);
+    assert.ok(Math.abs(drawn.band[0] + drawn.band[1] - y(Number(row.pc_lower))) < 0.05, `${what}: the band's foot`);
+    assert.deepEqual(drawn.ticks, ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"], `${what}: the assessors' numbers`);
   }
   await type(page, "est-assessors", "");
+  assert.equal(await page.$eval("#rep-figure-box", (e) => e.children.length), 0, "no assessors, no figure");
   assert.equal(await text(page, "rep-mu"), "—", "no assessors, no fit");
   assert.equal(await text(page, "est-assessors-error"), "", "no assessors, no sentence");
   await choose(page, "est-model", "chance-corrected");

@@ -131,6 +131,22 @@ EMSCRIPTEN_KEEPALIVE int mafc_replicated(const char* task, const char* kText, co
   });
 }
 
+// Each assessor's own proportion correct with its exact (Clopper–Pearson)
+// interval at the level, for the panel's figure: three values per assessor
+// (pc, pc_lower, pc_upper), in the order of the list.
+EMSCRIPTEN_KEEPALIVE int mafc_assessor_proportions(const char* list, const char* levelText) {
+  return Run([&] {
+    const double level = ReadReal("level", levelText, "confidence level");
+    mafc::stats::CheckLevel(level);
+    const std::vector<mafc::stats::AssessorCounts> assessors = ReadAssessorList(list);
+    values.reserve(3 * assessors.size());
+    for (const mafc::stats::AssessorCounts& a : assessors) {
+      const mafc::stats::AssessorProportion p = mafc::stats::ProportionOfAssessor(a, level);
+      values.insert(values.end(), {p.pc, p.pcLower, p.pcUpper});
+    }
+  });
+}
+
 // The power's fields (records/PowerRecord.h), by name.
 EMSCRIPTEN_KEEPALIVE int mafc_power(const char* task, const char* kText, const char* dprimeText,
                                     const char* trialsText, const char* alphaText,

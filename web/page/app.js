@@ -201,6 +201,7 @@ function updateReplicated() {
   if (!page.statistics) return;
   clearErrors("replicated");
   const s = SECTIONS.replicated;
+  $("rep-figure-box").replaceChildren();
   if ($("est-assessors").value.trim() === "") {
     for (const id of s.results) $(id).textContent = "—";
     return;
@@ -222,7 +223,37 @@ function updateReplicated() {
     $("rep-dprime").textContent = shown(rep.dprime);
     $("rep-dprime-ci").textContent = interval(rep.dprime_lower, rep.dprime_upper);
     $("rep-p-overdispersion").textContent = shownStatistic(rep.p_overdispersion);
+    updatePanel(rep);
   });
+}
+
+// The panel's figure under the replicated fit: each assessor's proportion
+// with its exact interval, the fitted mean with its interval, the guessing
+// rate.
+function updatePanel(rep) {
+  const box = $("rep-figure-box");
+  const level = $("est-level").value;
+  const proportions = callStatistics("mafc_assessor_proportions", [$("est-assessors").value, level]);
+  const guessing = call("mafc_curve", [task(), $("est-k").value, 0, 0, 1]);
+  if (proportions.error !== undefined || guessing.error !== undefined) return;
+  const v = proportions.values;
+  const points = [];
+  for (let i = 0; i + 2 < v.length; i += 3) points.push({ pc: v[i], lower: v[i + 1], upper: v[i + 2] });
+  const percent = String(Math.round(Number(level) * 1e9) / 1e7);
+  box.appendChild(drawPanel({
+    points,
+    mean: rep.pc,
+    lower: rep.pc_lower,
+    upper: rep.pc_upper,
+    guessing: guessing.values[0],
+    title: label("panelTitle"),
+    xLabel: label("axisAssessor"),
+    yLabel: label("axisPc"),
+    pointsLabel: label("panelPoints").replace("{level}", percent),
+    meanLabel: label("panelMean").replace("{level}", percent),
+    chanceLabel: label("chance"),
+    width: box.clientWidth || $("figure-box").clientWidth,
+  }));
 }
 
 function updatePower() {

@@ -17,6 +17,7 @@ const ENGINE_SIGNATURES = {
   mafc_dprime: ["string", "string", "string", "number"],
   mafc_estimate: ["string", "string", "string", "string", "string", "string", "string", "string", "string", "string", "string"],
   mafc_replicated: ["string", "string", "string", "string", "string"],
+  mafc_assessor_proportions: ["string", "string"],
   mafc_power: ["string", "string", "string", "string", "string", "string", "string", "string"],
   mafc_trials: ["string", "string", "string", "string", "string", "string", "string", "string"],
   mafc_curve: ["string", "string", "number", "number", "number"],

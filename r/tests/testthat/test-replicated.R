@@ -45,6 +45,14 @@ test_that("assessors() and the power are the command line's", {
   expect_same_row(rows, run_cli(c("replicated-power", "--task", "triangle", "--pd", "0.3",
                                   "--gamma", "0.2", "--power", "0.9", "--replications", "4",
                                   "--format", "csv", "--digits", "17")))
+  rows <- assessors_for_power(pd = 0.1, gamma = 0.1, replications = 4, power = 0.8,
+                              task = "triangle", test = "similarity", pd0 = 0.3, draws = 500,
+                              seed = 4)
+  expect_same_row(rows, run_cli(c("replicated-power", "--task", "triangle", "--pd", "0.1",
+                                  "--gamma", "0.1", "--power", "0.8", "--replications", "4",
+                                  "--test", "similarity", "--pd0", "0.3", "--draws", "500",
+                                  "--seed", "4", "--format", "csv", "--digits", "17")))
+  expect_true(rows$power >= 0.8 && rows$power_below < 0.8)
   grid <- replicated_power(pd = c(0.1, 0.3), gamma = 0.2, assessors = 12, replications = 4,
                            task = "triangle")
   expect_identical(nrow(grid), 2L)

@@ -66,3 +66,36 @@ keep_shape <- function(value, ...) {
   }
   value
 }
+
+# Counts and K as R's integers, as R gives counts (table(), tabulate()): the
+# columns of the integer fields of the result's description (records/),
+# each when its values are whole numbers within R's integers (a count
+# beyond 2^31 - 1 keeps its column numeric).
+counts_as_integers <- function(rows, record) {
+  fields <- .record_fields(record)
+  for (name in intersect(names(rows), fields$name[fields$type == "integer"])) {
+    x <- rows[[name]]
+    if (is.double(x) && all(is.na(x) | (abs(x) <= .Machine$integer.max & x == trunc(x)))) {
+      rows[[name]] <- as.integer(x)
+    }
+  }
+  rows
+}
+
+# `data =`: a function's arguments evaluated among the columns of `data`
+# (a data frame or list), then the caller's variables, as with(), so that
+# estimate(correct, trials, data = df) reads df$correct and df$trials.
+# Runs the call again so, without `data`; the arguments keep their
+# expressions (a test's data.name says "correct out of trials").
+with_data <- function(name, call, data, env) {
+  if (!is.list(data)) {
+    stop(structure(class = c("mafc_argument_error", "error", "condition"),
+                   list(message = sprintf("data must be a data frame or a list, not %s.",
+                                          class(data)[1L]),
+                        call = call, kind = "usage")))
+  }
+  fun <- get(name, envir = asNamespace("mafc"))
+  args <- as.list(match.call(fun, call, expand.dots = TRUE))[-1L]
+  args$data <- NULL
+  eval(as.call(c(call("::", as.name("mafc"), as.name(name)), args)), data, env)
+}

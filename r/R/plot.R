@@ -33,6 +33,73 @@ estimate_heights <- function(pc, lane = 0.04) {
   y
 }
 
+# Points on the device, y growing downwards, from user coordinates and back:
+# the units of the label placement the command line's figure uses.
+to_points <- function(x, y) {
+  din <- graphics::par("din") * 72
+  list(x = graphics::grconvertX(x, "user", "ndc") * din[1],
+       y = (1 - graphics::grconvertY(y, "user", "ndc")) * din[2])
+}
+from_points <- function(x, y) {
+  din <- graphics::par("din") * 72
+  list(x = graphics::grconvertX(x / din[1], "ndc", "user"),
+       y = graphics::grconvertY(1 - y / din[2], "ndc", "user"))
+}
+
+# The labels beside their points, placed by the command line's rule: clear
+# of every marker, bar and other label, beside the point first, then beyond
+# its bar's ends, then further off with a leader line; one with no room
+# anywhere becomes a number, listed in a key at the top left.
+draw_labels <- function(labels, x, y, lower, upper, curve_x, curve_y, cex = 0.85) {
+  n <- length(labels)
+  centre <- to_points(x, y)
+  radius <- 0.375 * 1.3 * graphics::par("cin")[2] * 72
+  markers <- cbind(centre$x - radius, centre$y - radius, centre$x + radius, centre$y + radius)
+  left <- to_points(lower, y)$x
+  right <- to_points(upper, y)$x
+  has_bar <- !is.na(left) & !is.na(right) & right > left
+  left[!has_bar] <- 0
+  right[!has_bar] <- 0
+  width <- graphics::strwidth(labels, units = "inches", cex = cex) * 72
+  height <- graphics::strheight("Mg", units = "inches", cex = cex) * 72 * 1.35
+  tag <- graphics::strwidth(as.character(n), units = "inches", cex = cex) * 72 + 2
+  bar_half <- 2
+  obstacles <- rbind(markers, cbind(left, centre$y - bar_half, right, centre$y + bar_half)[has_bar, , drop = FALSE])
+  usr <- graphics::par("usr")
+  corner <- to_points(usr[1:2], usr[4:3])
+  # Labels may use the lanes above the frame, up to the highest lane.
+  top <- min(corner$y[1], min(centre$y) - radius - height)
+  region <- c(corner$x[1], top, corner$x[2], corner$y[2])
+  curve <- to_points(curve_x, curve_y)
+  keep <- is.finite(curve$x) & is.finite(curve$y)
+  placed <- .place_labels(markers, cbind(width, height, tag), cbind(as.numeric(has_bar), left, right),
+                          region, obstacles, cbind(curve$x, curve$y)[keep, , drop = FALSE], 2, 4)
+  keyed <- placed[, 5] == 1
+  shown <- labels
+  shown[keyed] <- as.character(seq_len(sum(keyed)))
+  for (i in seq_len(n)) {
+    if (placed[i, 6] == 1) {
+      # From the marker's edge to the nearest point of the label's box.
+      tx <- min(max(centre$x[i], placed[i, 1]), placed[i, 3])
+      ty <- min(max(centre$y[i], placed[i, 2]), placed[i, 4])
+      length <- sqrt((tx - centre$x[i])^2 + (ty - centre$y[i])^2)
+      if (length > radius + 1) {
+        from <- from_points(centre$x[i] + (tx - centre$x[i]) * (radius + 1) / length,
+                            centre$y[i] + (ty - centre$y[i]) * (radius + 1) / length)
+        to <- from_points(tx, ty)
+        graphics::segments(from$x, from$y, to$x, to$y, col = "grey50", lwd = 0.8)
+      }
+    }
+  }
+  at <- from_points(placed[, 1], (placed[, 2] + placed[, 4]) / 2)
+  graphics::text(at$x, at$y, shown, adj = c(0, 0.5), cex = cex)
+  if (any(keyed)) {
+    graphics::legend("topleft", legend = paste0(shown[keyed], "  ", labels[keyed]), bg = "white",
+                     cex = cex * 0.9, inset = 0.01)
+  }
+  invisible(placed)
+}
+
 plot.mafc_estimate <- function(x, labels = NULL, xlim = NULL, col = NULL,
                                main = "Estimates on the Pc curves", xlab = "d'",
                                ylab = "Proportion correct Pc", legend = TRUE, ...) {
@@ -95,12 +162,14 @@ plot.mafc_estimate <- function(x, labels = NULL, xlim = NULL, col = NULL,
   inside <- d >= xlim[1] & d <= xlim[2]
   points(d[inside], y[inside], pch = 21, bg = colour[inside], col = "black", cex = 1.3)
   if (!is.null(labels)) {
-    # An estimate beyond the axis is labelled where its bar starts, so that
-    # two of them at the same edge keep their labels apart.
     labels <- rep_len(as.character(labels), nrow(x))[rows]
-    at <- ifelse(inside, d, clamp(ifelse(d > xlim[2], lower, upper)))
-    # One in a lane beyond the edge is labelled on its own height, before its bar.
-    text(at, y, labels, pos = ifelse(y > 1 | y < 0, 2, ifelse(y > 0.95, 1, 3)), cex = 0.85)
+    # An estimate beyond the axis is labelled at its arrow's end.
+    at <- ifelse(inside, d, clamp(ifelse(d > xlim[2], xlim[2], xlim[1])))
+    curve_x <- unlist(lapply(seq_len(nrow(curves)), function(j) curve_grid(curves$task[j], xlim)))
+    curve_y <- unlist(lapply(seq_len(nrow(curves)), function(j) {
+      pc(curve_grid(curves$task[j], xlim), curves$k[j], curves$task[j])
+    }))
+    draw_labels(labels, at, y, clamp(lower), clamp(upper), curve_x, curve_y)
   }
   if (legend) {
     graphics::legend("bottomright", legend = names, col = col, lty = seq_len(nrow(curves)),

@@ -41,7 +41,9 @@ shown_fields <- function(rows, record, tested, asymptotic) {
 
 estimate <- function(correct, trials, k = NULL, task = "mafc", level = 0.95,
                      ci = "exact", correction = "none", test = "difference", dprime0 = NULL,
-                     pd0 = NULL, statistic = "exact", errors = c("raise", "na")) {
+                     pd0 = NULL, statistic = "exact", errors = c("raise", "na"),
+                     data = NULL) {
+  if (!is.null(data)) return(with_data("estimate", sys.call(), data, parent.frame()))
   call <- sys.call()
   # Pd and the test's p-value join the rows once a task or a test is asked
   # for, as with the command line's --task, --test, --dprime0, --pd0 and
@@ -55,33 +57,54 @@ estimate <- function(correct, trials, k = NULL, task = "mafc", level = 0.95,
                     task_given = !missing(task))
   rows <- shown_fields(rows, "Estimate", tested = tested,
                        asymptotic = tested && choice_name(statistic, "statistic", call) != "exact")
+  rows <- counts_as_integers(rows, "Estimate")
   class(rows) <- c("mafc_estimate", "data.frame")
   rows
 }
 
-power <- function(dprime, trials, k = NULL, task = "mafc", alpha = 0.05,
-                  test = "difference", dprime0 = NULL, pd0 = NULL, statistic = "exact",
-                  errors = c("raise", "na")) {
+power_for_trials <- function(dprime, trials, k = NULL, task = "mafc", alpha = 0.05,
+                             test = "difference", dprime0 = NULL, pd0 = NULL,
+                             statistic = "exact", errors = c("raise", "na"), data = NULL) {
+  if (!is.null(data)) return(with_data("power_for_trials", sys.call(), data, parent.frame()))
   call <- sys.call()
-  rows_from(.power, list(dprime = dprime, trials = trials, alpha = alpha), k, task, dprime0,
-            pd0, match.arg(errors), call, choice_name(test, "test", call),
-            choice_name(statistic, "power statistic", call), task_given = !missing(task))
+  counts_as_integers(rows_from(.power, list(dprime = dprime, trials = trials, alpha = alpha), k,
+                               task, dprime0, pd0, match.arg(errors), call,
+                               choice_name(test, "test", call),
+                               choice_name(statistic, "power statistic", call),
+                               task_given = !missing(task)), "Power")
 }
 
 trials_for_power <- function(dprime, power, k = NULL, task = "mafc", alpha = 0.05,
                              test = "difference", dprime0 = NULL, pd0 = NULL,
-                             statistic = "exact", errors = c("raise", "na")) {
+                             statistic = "exact", errors = c("raise", "na"),
+                             data = NULL) {
+  if (!is.null(data)) return(with_data("trials_for_power", sys.call(), data, parent.frame()))
   call <- sys.call()
-  rows_from(.trials_for_power, list(dprime = dprime, power = power, alpha = alpha), k, task,
-            dprime0, pd0, match.arg(errors), call, choice_name(test, "test", call),
-            choice_name(statistic, "power statistic", call), task_given = !missing(task))
+  counts_as_integers(rows_from(.trials_for_power, list(dprime = dprime, power = power,
+                                                       alpha = alpha),
+                               k, task, dprime0, pd0, match.arg(errors), call,
+                               choice_name(test, "test", call),
+                               choice_name(statistic, "power statistic", call),
+                               task_given = !missing(task)), "SampleSize")
+}
+
+# power(): the old name of power_for_trials(), kept.  Called as stats::power
+# is, with at most lambda (power(), power(1/3), binomial(link = power(0.5))),
+# it is stats::power, the GLM link, which attaching the package would
+# otherwise mask.
+power <- function(...) {
+  args <- list(...)
+  if (length(args) <= 1L && all(names(args) %in% c("", "lambda"))) return(stats::power(...))
+  power_for_trials(...)
 }
 
 # compare_pairs(): the groups of compare() in pairs, every pair or each
 # against `control` (a group's name): a data frame of pairs and, for all
 # pairs, the groups' compact letters.
 compare_pairs <- function(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
-                          control = NULL, adjust = "holm", test = "likelihood") {
+                          control = NULL, adjust = "holm", test = "likelihood",
+                          data = NULL) {
+  if (!is.null(data)) return(with_data("compare_pairs", sys.call(), data, parent.frame()))
   call <- sys.call()
   correct <- as_numbers(correct, "correct", call)
   trials <- as_numbers(trials, "trials", call)
@@ -97,7 +120,8 @@ compare_pairs <- function(correct, trials, group = NULL, task = "mafc", k = NULL
                            choice_name(test, "pair test", call))
   value <- finish(result, "raise", n, call)
   letters <- if (length(value$letters)) stats::setNames(value$letters, value$groups)
-  list(pairs = as.data.frame(value$pairs, stringsAsFactors = FALSE), letters = letters)
+  list(pairs = counts_as_integers(as.data.frame(value$pairs, stringsAsFactors = FALSE), "Pair"),
+       letters = letters)
 }
 
 # rescale(): Pc, Pd and d' of the task from one of them, with the standard
@@ -122,14 +146,18 @@ rescale <- function(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = "mafc
   n <- recycled_length(value, se, kk, task)
   result <- .rescale(value, se, se_given, kk, k_given, task, scale, errors == "na")
   rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
-  rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))]
+  counts_as_integers(rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))],
+                     "Rescaled")
 }
 
 # compare(): one level and test for all groups; the counts, group names and,
 # for groups of different tasks, the tasks and Ks recycle against each other.
 compare <- function(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
                     dprime0 = NULL, pd0 = NULL, ci = "exact", test = "difference",
-                    statistic = "exact", errors = c("raise", "na")) {
+                    statistic = "exact", errors = c("raise", "na"),
+                    data = NULL) {
+  if (!is.null(data)) return(with_data("compare", sys.call(), data, parent.frame()))
+  data_name <- paste(deparse1(substitute(correct)), "out of", deparse1(substitute(trials)))
   errors <- match.arg(errors)
   call <- sys.call()
   correct <- as_numbers(correct, "correct", call)
@@ -163,25 +191,46 @@ compare <- function(correct, trials, group = NULL, task = "mafc", k = NULL, leve
   # groups' estimates with the columns mafc compare shows.
   asymptotic <- choice_name(statistic, "statistic", call) != "exact"
   estimates <- function(rows) {
-    shown_fields(as.data.frame(rows, stringsAsFactors = FALSE), "Estimate", tested = TRUE,
-                 asymptotic = asymptotic)
+    counts_as_integers(shown_fields(as.data.frame(rows, stringsAsFactors = FALSE), "Estimate",
+                                    tested = TRUE, asymptotic = asymptotic), "Estimate")
   }
-  structure(class = "mafc_comparison",
-            c(comparison$test,
-              list(common = estimates(comparison$common), groups = estimates(comparison$groups),
-                   task = if (length(task) > 1L || length(kk) > 1L) NULL else task,
-                   k = if (k_given && length(task) == 1L && length(kk) == 1L) kk)))
+  groups <- estimates(comparison$groups)
+  common <- estimates(comparison$common)
+  one_task <- !(length(task) > 1L || length(kk) > 1L)
+  k_shown <- if (k_given && length(task) == 1L && length(kk) == 1L) kk
+  # R's conventions for a test (htest, as prop.test() gives for k groups):
+  # statistic, parameter, p.value, estimate, method, alternative, data.name;
+  # the library's own fields stay beside them.
+  test <- list(
+    statistic = c("G^2" = comparison$test$chi_square),
+    parameter = c(df = comparison$test$df),
+    p.value = comparison$test$p_same,
+    estimate = stats::setNames(groups$dprime, paste("d'", groups$group)),
+    method = if (one_task) {
+      sprintf("Likelihood-ratio test of one d' across groups, task %s%s", task,
+              if (is.null(k_shown)) "" else sprintf(" with K = %s", format(k_shown)))
+    } else {
+      "Likelihood-ratio test of one d' across the groups' tasks"
+    },
+    alternative = "two.sided",
+    data.name = data_name)
+  structure(class = c("mafc_comparison", "htest"),
+            c(comparison$test, test,
+              list(common = common, groups = groups, task = if (one_task) task,
+                   k = k_shown)))
 }
 
 print.mafc_comparison <- function(x, digits = getOption("digits"), ...) {
-  if (is.null(x$task)) {
-    cat("Do the groups share one d'? Likelihood-ratio test across the groups' tasks\n")
-  } else {
-    cat(sprintf("Do the groups share one d'? Likelihood-ratio test on the task %s%s\n", x$task,
-                if (is.null(x$k)) "" else sprintf(" with K = %s", format(x$k))))
-  }
-  cat(sprintf("G^2 = %s, df = %s, p-value = %s\n\n", format(x$chi_square, digits = digits),
-              format(x$df), format(x$p_same, digits = digits)))
+  # As binom.test() and prop.test() print, then the groups and the common d'.
+  cat("\n\t", x$method, "\n\n", sep = "")
+  cat("data:  ", x$data.name, "\n", sep = "")
+  cat(sprintf("G^2 = %s, df = %s, p-value = %s\n",
+              format(x$chi_square, digits = max(1L, digits - 2L)), format(x$df),
+              format.pval(x$p_same, digits = max(1L, digits - 3L))))
+  cat("alternative hypothesis: the groups' d' are not all equal\n")
+  cat("sample estimates:\n")
+  print(x$estimate, digits = digits, ...)
+  cat("\n")
   print(rbind(x$groups, x$common), digits = digits, row.names = FALSE, ...)
   invisible(x)
 }
@@ -191,7 +240,9 @@ print.mafc_comparison <- function(x, digits = getOption("digits"), ...) {
 # beta-binomial fit, with the command line's columns.
 replicated <- function(correct, trials, k = NULL, task = "mafc", model = "chance-corrected",
                        level = 0.95, test = "difference", dprime0 = NULL, pd0 = NULL,
-                       no_overdispersion = FALSE) {
+                       no_overdispersion = FALSE,
+                       data = NULL) {
+  if (!is.null(data)) return(with_data("replicated", sys.call(), data, parent.frame()))
   call <- sys.call()
   task_given <- !missing(task)
   tested <- task_given || !missing(test) || !is.null(dprime0) || !is.null(pd0)
@@ -207,7 +258,8 @@ replicated <- function(correct, trials, k = NULL, task = "mafc", model = "chance
   rows <- as.data.frame(finish(result, "raise", 1L, call), stringsAsFactors = FALSE)
   lead <- c(if (task_given) list(task = task), if (!is.null(k)) list(k = k))
   rows <- if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows
-  rows <- shown_fields(rows, "Replicated", tested = tested, asymptotic = FALSE)
+  rows <- counts_as_integers(shown_fields(rows, "Replicated", tested = tested, asymptotic = FALSE),
+                             "Replicated")
   # The assessors and the guessing rate travel with the fit, for plot().
   attr(rows, "assessors") <- assessors(correct, trials, level = level)
   attr(rows, "guessing") <- pc(0, k = if (is.null(k)) NULL else k, task = task)
@@ -216,7 +268,9 @@ replicated <- function(correct, trials, k = NULL, task = "mafc", model = "chance
 }
 
 # assessors(): each assessor's own proportion with its exact interval.
-assessors <- function(correct, trials, level = 0.95, errors = c("raise", "na")) {
+assessors <- function(correct, trials, level = 0.95, errors = c("raise", "na"),
+                      data = NULL) {
+  if (!is.null(data)) return(with_data("assessors", sys.call(), data, parent.frame()))
   errors <- match.arg(errors)
   call <- sys.call()
   correct <- as_numbers(correct, "correct", call)
@@ -224,8 +278,9 @@ assessors <- function(correct, trials, level = 0.95, errors = c("raise", "na")) 
   result <- .assessors(correct, trials, as_numbers(level, "level", call), errors == "na")
   n <- recycled_length(correct, trials)
   # Numbered as the command line numbers them.
-  cbind(assessor = seq_len(n),
-        as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE))
+  counts_as_integers(cbind(assessor = seq_len(n),
+                           as.data.frame(finish(result, errors, n, call),
+                                         stringsAsFactors = FALSE)), "Assessor")
 }
 
 # replicated_power() and assessors_for_power(): the design's power, or the
@@ -270,5 +325,6 @@ power_rows <- function(call, dprime, pd, gamma, assessors, replications, target,
   rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
   lead <- c(if (task_given) list(task = rep(task, length.out = n)),
             if (!is.null(k)) list(k = rep(k, length.out = n)))
-  if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows
+  rows <- if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows
+  counts_as_integers(rows, if (search) "AssessorsForPower" else "ReplicatedPower")
 }

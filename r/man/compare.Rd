@@ -12,7 +12,7 @@
 \usage{
 compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
         dprime0 = NULL, pd0 = NULL, ci = "exact", test = "difference",
-        statistic = "exact", errors = c("raise", "na"))
+        statistic = "exact", errors = c("raise", "na"), data = NULL)
 \method{print}{mafc_comparison}(x, digits = getOption("digits"), ...)
 }
 \arguments{
@@ -32,6 +32,9 @@ compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
   \item{errors}{\code{"raise"} or \code{"na"}: a group whose counts are
     refused raises a \code{\link{mafc_domain_error}}, or becomes a row of
     \code{NA} with one warning (and the test is then \code{NA}).}
+  \item{data}{a data frame (or list) whose columns the other arguments may
+    name, as in \code{with(data, ...)}: \code{estimate(correct, trials,
+    data = df)}; \code{NULL}, the default, for none.}
   \item{x}{the result of \code{compare}.}
   \item{digits}{significant digits printed.}
   \item{\dots}{passed to \code{\link{print.data.frame}}.}
@@ -59,8 +62,13 @@ compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
   \code{k}, as \command{mafc compare} with a task column writes them.
 }
 \value{
-  A list of class \code{"mafc_comparison"}, named as the columns of
-  \command{mafc compare}:
+  A list of class \code{c("mafc_comparison", "htest")}: R's fields of a
+  test, as \code{\link{prop.test}} gives them for k groups
+  (\code{statistic}, G^2 named \code{"G^2"}; \code{parameter}, its
+  degrees of freedom \code{df}; \code{p.value}; \code{estimate}, each
+  group's d'; \code{method}; \code{alternative}, \code{"two.sided"};
+  \code{data.name}), printed as \code{\link{binom.test}}'s are and then
+  the groups' rows; and the columns of \command{mafc compare}:
 @FIELDS Comparison@
   \item{common}{a one-row data frame, the group \code{"all"}: the pooled
     counts and the common d' with the columns of \code{groups}; its

@@ -11,7 +11,7 @@
 \usage{
 compare_pairs(correct, trials, group = NULL, task = "mafc", k = NULL,
               level = 0.95, control = NULL, adjust = "holm",
-              test = "likelihood")
+              test = "likelihood", data = NULL)
 }
 \arguments{
   \item{correct, trials, group, task, k, level}{as in \code{\link{compare}}.}
@@ -23,6 +23,9 @@ compare_pairs(correct, trials, group = NULL, task = "mafc", k = NULL,
   \item{test}{\code{"likelihood"}: the likelihood-ratio test of the pair
     (its G^2 on 1 degree of freedom); \code{"wald"}: Wald's z on the
     difference.}
+  \item{data}{a data frame (or list) whose columns the other arguments may
+    name, as in \code{with(data, ...)}: \code{estimate(correct, trials,
+    data = df)}; \code{NULL}, the default, for none.}
 }
 \details{
   The difference is the first group's d' minus the second's, its standard

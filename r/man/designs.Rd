@@ -17,22 +17,22 @@
 \usage{
 yes_no(hits, signal_trials, false_alarms, noise_trials, level = 0.95,
        correction = "none", test = "fisher", dprime0 = 0,
-       errors = c("raise", "na"))
+       errors = c("raise", "na"), data = NULL)
 yes_no_power(dprime, criterion, signal_trials, noise_trials = signal_trials,
              alpha = 0.05, test = "fisher", dprime0 = 0,
-             errors = c("raise", "na"))
+             errors = c("raise", "na"), data = NULL)
 yes_no_trials(dprime, criterion, power, alpha = 0.05, test = "fisher",
-              dprime0 = 0, errors = c("raise", "na"))
+              dprime0 = 0, errors = c("raise", "na"), data = NULL)
 same_different(same_same, different_same, same_different, different_different,
-               level = 0.95, test = "likelihood", errors = c("raise", "na"))
+               level = 0.95, test = "likelihood", errors = c("raise", "na"), data = NULL)
 same_different_power(tau, dprime, same_pairs, different_pairs = same_pairs,
-                     alpha = 0.05, test = "likelihood", errors = c("raise", "na"))
+                     alpha = 0.05, test = "likelihood", errors = c("raise", "na"), data = NULL)
 two_ac(prefer_a, no_preference, prefer_b, level = 0.95, dprime0 = 0,
        statistic = "likelihood", alternative = "two-sided",
-       errors = c("raise", "na"))
+       errors = c("raise", "na"), data = NULL)
 two_ac_power(tau, dprime, trials, alpha = 0.05, dprime0 = 0,
              statistic = "likelihood", alternative = "two-sided",
-             errors = c("raise", "na"))
+             errors = c("raise", "na"), data = NULL)
 }
 \arguments{
   \item{hits, signal_trials, false_alarms, noise_trials}{numeric counts:
@@ -61,6 +61,8 @@ two_ac_power(tau, dprime, trials, alpha = 0.05, dprime0 = 0,
     \code{"greater"} (difference) or \code{"less"} (similarity, with
     \code{dprime0} > 0).}
   \item{errors}{\code{"raise"} or \code{"na"}, as in \code{\link{pc}}.}
+  \item{data}{a data frame (or list) whose columns the other arguments may
+    name, as in \code{\link{estimate}}.}
 }
 \details{
   Yes-no: H = Phi(d'/2 - c), F = Phi(-d'/2 - c), so d' = z(H) - z(F) and

@@ -12,7 +12,7 @@
 \usage{
 estimate(correct, trials, k = NULL, task = "mafc", level = 0.95,
          ci = "exact", correction = "none", test = "difference", dprime0 = NULL,
-         pd0 = NULL, statistic = "exact", errors = c("raise", "na"))
+         pd0 = NULL, statistic = "exact", errors = c("raise", "na"), data = NULL)
 }
 \arguments{
   \item{correct}{numeric: the number of correct answers, a whole number
@@ -43,6 +43,9 @@ estimate(correct, trials, k = NULL, task = "mafc", level = 0.95,
     approximations \code{"likelihood"} (signed root of the deviance),
     \code{"score"} or \code{"wald"}.}
   \item{errors}{\code{"raise"} or \code{"na"}, as in \code{\link{pc}}.}
+  \item{data}{a data frame (or list) whose columns the other arguments may
+    name, as in \code{with(data, ...)}: \code{estimate(correct, trials,
+    data = df)}; \code{NULL}, the default, for none.}
 }
 \details{
   The correction changes only \code{pc}, \code{dprime} and \code{se}; the

@@ -17,7 +17,10 @@
 \arguments{
   \item{x}{the data frame returned by \code{\link{estimate}}.}
   \item{labels}{optional labels written beside the estimates, one per row
-    of \code{x}.}
+    of \code{x}, placed by the rule of the command line's \command{mafc plot}:
+    clear of every marker, bar and other label, beside the point first, then
+    beyond its bar's ends, then further off with a leader line; a label with
+    no room anywhere becomes a number, listed in a key at the top left.}
   \item{xlim}{the range of d' shown; by default from -1 to 4, widened to
     every finite estimate and bound.}
   \item{col}{colours, one per curve; by default the Okabe-Ito colours, which

@@ -1,5 +1,6 @@
 \name{power}
 \alias{power}
+\alias{power_for_trials}
 \alias{trials_for_power}
 \title{Power of the Difference and Similarity Tests, and the Trials They Need}
 \description{
@@ -10,12 +11,13 @@
   reaches a target power (\command{mafc power --power}).
 }
 \usage{
-power(dprime, trials, k = NULL, task = "mafc", alpha = 0.05,
-      test = "difference", dprime0 = NULL, pd0 = NULL, statistic = "exact",
-      errors = c("raise", "na"))
+power_for_trials(dprime, trials, k = NULL, task = "mafc", alpha = 0.05,
+                 test = "difference", dprime0 = NULL, pd0 = NULL,
+                 statistic = "exact", errors = c("raise", "na"), data = NULL)
 trials_for_power(dprime, power, k = NULL, task = "mafc", alpha = 0.05,
                  test = "difference", dprime0 = NULL, pd0 = NULL,
-                 statistic = "exact", errors = c("raise", "na"))
+                 statistic = "exact", errors = c("raise", "na"), data = NULL)
+power(...)
 }
 \arguments{
   \item{dprime}{numeric: the listener's true d' (for
@@ -41,6 +43,14 @@ trials_for_power(dprime, power, k = NULL, task = "mafc", alpha = 0.05,
     0.8 needs 202 trials exactly, 197 by \code{"normal"} and 209 by
     \code{"cont.normal"}.}
   \item{errors}{\code{"raise"} or \code{"na"}, as in \code{\link{pc}}.}
+  \item{data}{a data frame (or list) whose columns the other arguments may
+    name, as in \code{with(data, ...)}: \code{estimate(correct, trials,
+    data = df)}; \code{NULL}, the default, for none.}
+  \item{\dots}{\code{power}, the older name of \code{power_for_trials},
+    takes its arguments; called as \code{stats::power} is, with at most
+    \code{lambda} (\code{power(1/3)}, as in \code{binomial(link =
+    power(1/3))}), it is \code{\link[stats]{power}}, the link function,
+    which attaching mafc would otherwise hide.}
 }
 \details{
   The difference test is significant from the critical count c*, the
@@ -63,7 +73,7 @@ trials_for_power(dprime, power, k = NULL, task = "mafc", alpha = 0.05,
 \value{
   A data frame with one row per element, led by \code{task} when
   \code{task} is given and by \code{k} when \code{k} is given.
-  \code{power}: then \code{dprime}, \code{trials} and \code{alpha} as
+  \code{power_for_trials}: then \code{dprime}, \code{trials} and \code{alpha} as
   given, and
 @FIELDS Power@
   \code{trials_for_power}: \code{dprime}, \code{alpha} and
@@ -72,13 +82,13 @@ trials_for_power(dprime, power, k = NULL, task = "mafc", alpha = 0.05,
 }
 \seealso{\code{\link{estimate}}, \code{\link{compare}}.}
 \examples{
-power(1, trials = 30, k = 3)
-power(1, trials = 16:17, k = 3)          # more trials, less power
+power_for_trials(1, trials = 30, k = 3)
+power_for_trials(1, trials = 16:17, k = 3)          # more trials, less power
 trials_for_power(c(0.5, 1, 1.5), power = 0.8, k = 3)
 trials_for_power(1, power = 0.9, k = 3, alpha = 0.01)
 
 # Planning a triangle similarity test: how many assessors show, with power
 # 0.8, that at most 30\% discriminate when the products are the same?
 trials_for_power(0, power = 0.8, task = "triangle", test = "similarity", pd0 = 0.3)
-power(c(0, 0.5), trials = 100, task = "triangle", test = "similarity", pd0 = 0.3)
+power_for_trials(c(0, 0.5), trials = 100, task = "triangle", test = "similarity", pd0 = 0.3)
 }

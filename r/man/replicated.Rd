@@ -16,8 +16,8 @@
 \usage{
 replicated(correct, trials, k = NULL, task = "mafc", model = "chance-corrected",
            level = 0.95, test = "difference", dprime0 = NULL, pd0 = NULL,
-           no_overdispersion = FALSE)
-assessors(correct, trials, level = 0.95, errors = c("raise", "na"))
+           no_overdispersion = FALSE, data = NULL)
+assessors(correct, trials, level = 0.95, errors = c("raise", "na"), data = NULL)
 replicated_power(dprime = NULL, gamma, assessors, replications, k = NULL,
                  task = "mafc", model = "chance-corrected", alpha = 0.05,
                  test = "difference", dprime0 = NULL, pd0 = NULL, pd = NULL,
@@ -45,6 +45,9 @@ assessors_for_power(dprime = NULL, gamma, replications, power, k = NULL,
   \item{draws, seed}{numeric: the simulated panels and the seed of the
     simulation, for the tests whose power is simulated.}
   \item{errors}{\code{"raise"} or \code{"na"}, as in \code{\link{pc}}.}
+  \item{data}{a data frame (or list) whose columns the other arguments may
+    name, as in \code{with(data, ...)}: \code{estimate(correct, trials,
+    data = df)}; \code{NULL}, the default, for none.}
 }
 \details{
   The fit maximises the likelihood on the closed square of mu and gamma,

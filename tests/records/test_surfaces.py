@@ -278,12 +278,14 @@ def test_r_columns_are_the_descriptions():
         # R names the columns the command line does; it leaves out the task
         # unless task= is given, as the command line does without --task.
         assert columns == expected_columns(record, lead, tested, asymptotic), record
-    # A comparison: the test's fields, then the common d' and the groups
-    # with the command line's columns (and the same numbers).
+    # A comparison: the test's fields, R's fields of a test (htest), then
+    # the common d' and the groups with the command line's columns (and the
+    # same numbers).
     comparison = got[len(REQUESTS)]
     assert comparison[:len(shown("Comparison"))] == shown("Comparison")
-    assert comparison[len(shown("Comparison")):] == [p[0] for p in PARTS["Comparison"]] + \
-        ["task", "k"]
+    assert comparison[len(shown("Comparison")):] == [
+        "statistic", "parameter", "p.value", "estimate", "method", "alternative", "data.name"] + \
+        [p[0] for p in PARTS["Comparison"]] + ["task", "k"]
     for part in ("groups", "common"):
         assert got[len(REQUESTS) + (1 if part == "groups" else 2)] == \
             ["group", "correct", "trials", *compared_fields(True)]

@@ -31,6 +31,8 @@ test_that("the estimates are the command line's", {
     for (column in names(cli)) {
       expected <- cli_number(cli[[column]])
       got <- case[[1]][[column]]
+      # Counts come back as integers.
+      if (is.integer(got)) got <- as.double(got)
       expect_true(identical(got, expected) || (is.nan(expected) && is.na(got)), label = column)
     }
   }

@@ -48,3 +48,30 @@ test_that("curves and the default task come from the tasks themselves", {
   expect_identical(properties$from_zero, c(FALSE, TRUE))
   expect_identical(properties$label, c("m-AFC", "triangle"))
 })
+
+test_that("labels at about the same place stand apart, placed by the command line's rule", {
+  rows <- estimate(c(2, 3, 4), 100, 2)
+  labels <- c("2AFC 2%", "2AFC 3%", "2AFC 4%")
+  file <- tempfile(fileext = ".png")
+  grDevices::png(file, width = 800, height = 600)
+  plot(rows)
+  placed <- mafc:::draw_labels(labels, rows$dprime, rows$pc, rows$ci_lower, rows$ci_upper,
+                               numeric(0), numeric(0))
+  # Each marker, in the same units, to be kept clear of.
+  centre <- mafc:::to_points(rows$dprime, rows$pc)
+  # Points and positions convert back to where they were drawn.
+  back <- mafc:::from_points(centre$x, centre$y)
+  grDevices::dev.off()
+  expect_equal(back$x, rows$dprime)
+  expect_equal(back$y, rows$pc)
+  expect_identical(dim(placed), c(3L, 6L))
+  expect_true(all(placed[, 5] == 0))  # every label shown whole, none as a number
+  overlap <- function(a, b) a[1] < b[3] && b[1] < a[3] && a[2] < b[4] && b[2] < a[4]
+  for (i in 1:3) {
+    for (j in seq_len(i - 1)) expect_false(overlap(placed[i, 1:4], placed[j, 1:4]))
+    for (j in 1:3) {
+      expect_false(overlap(placed[i, 1:4], c(centre$x[j] - 3, centre$y[j] - 3,
+                                             centre$x[j] + 3, centre$y[j] + 3)))
+    }
+  }
+})

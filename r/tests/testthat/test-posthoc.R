@@ -43,9 +43,9 @@ test_that("a control, the Wald test and the errors", {
 test_that("the normal conventions give the published triangle sample sizes", {
   sizes <- sapply(c("exact", "normal", "cont.normal"), function(s)
     trials_for_power(1, 0.8, task = "triangle", statistic = s)$trials)
-  expect_identical(unname(sizes), c(202, 197, 209))
+  expect_identical(unname(sizes), c(202L, 197L, 209L))
   p <- power(1, 100, task = "triangle", statistic = "cont.normal")
-  expect_identical(p$critical_count, 42)
+  expect_identical(p$critical_count, 42L)
   expect_equal(p$power, 0.51757972308705103, tolerance = 1e-10)
 })
 

@@ -63,7 +63,7 @@ test_that("every argument recycles, ci and correction included as single choices
   rows <- estimate(c(10, 20, 30, 40), 50, c(2, 4), level = c(0.9, 0.95, 0.99, 0.8))
   one <- function(i, k, level) estimate(c(10, 20, 30, 40)[i], 50, k, level = level)
   expect_identical(rows[3, ], `row.names<-`(one(3, 2, 0.99), 3L))
-  expect_identical(rows$k, c(2, 4, 2, 4))
+  expect_identical(rows$k, c(2L, 4L, 2L, 4L))
   expect_identical(nrow(estimate(numeric(0), 10, 2)), 0L)
   p <- power(c(0.5, 1), c(20, 40), 3, alpha = c(0.05, 0.01))
   expect_identical(p$power[2], power(1, 40, 3, alpha = 0.01)$power)
@@ -74,8 +74,8 @@ test_that("every argument recycles, ci and correction included as single choices
 
 test_that("a row with NA keeps its counts and has NA statistics", {
   rows <- estimate(c(10, NA, 30), c(50, 50, NA), 2)
-  expect_identical(rows$correct, c(10, NA, 30))
-  expect_identical(rows$trials, c(50, 50, NA))
+  expect_identical(rows$correct, c(10L, NA, 30L))
+  expect_identical(rows$trials, c(50L, 50L, NA))
   expect_true(all(is.na(rows[2:3, c("pc", "dprime", "se", "ci_lower", "ci_upper", "p_chance")])))
   expect_false(anyNA(rows[1, ]))
   expect_true(is.na(estimate(10, 50, 2, level = NA)$dprime))
@@ -123,7 +123,7 @@ test_that("errors = \"na\" keeps the other rows and counts the refused ones", {
   expect_warning(rows <- estimate(c(12, 7, 11), 10, 2, errors = "na"),
                  "2 of 3 elements were invalid and gave NA; the first, element 1: 12 correct",
                  class = "mafc_domain_warning")
-  expect_identical(rows$correct, c(12, 7, 11))
+  expect_identical(rows$correct, c(12L, 7L, 11L))
   expect_identical(is.na(rows$dprime), c(TRUE, FALSE, TRUE))
   expect_identical(rows$dprime[2], estimate(7, 10, 2)$dprime)
 })

@@ -111,6 +111,29 @@ void BM_Rates(benchmark::State& state, const mafc::tasks::RatesModel* model) {
   });
 }
 
+// Match-to-sample's exact engine across K, on its own grid of d' from near 0
+// (where the excess is integrated on its own) to 15 (past the rotated rules):
+// the median and slowest Pc with slope, in milliseconds.  The integration
+// changes method with K (rotated rules up to 12, panels that follow the
+// foils' step beyond), which is what this row shows.
+void BM_MatchToSampleByK(benchmark::State& state) {
+  const Task& task = mafc::tasks::FindTask("match-to-sample");
+  const std::int64_t k = state.range(0);
+  const double grid[] = {0.05, 0.3, 0.7, 1.5, 3.0, 6.0, 10.0, 15.0};
+  std::vector<double> ms;
+  for (auto _ : state) {
+    ms.clear();
+    for (double d : grid) {
+      const double start = ThreadCpuMicroseconds();
+      benchmark::DoNotOptimize(task.Evaluate(d, k));
+      ms.push_back((ThreadCpuMicroseconds() - start) * 1e-3);
+    }
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = 0.5 * (ms[ms.size() / 2 - 1] + ms[ms.size() / 2]);
+  state.counters["max_ms"] = ms.back();
+}
+
 // The table: each task against m-AFC at K = 4.
 void BM_Ratios(benchmark::State& state) {
   for (auto _ : state) {
@@ -147,6 +170,9 @@ const int kRegistered = [] {
   for (const auto& model : mafc::tasks::AllRatesModels())
     benchmark::RegisterBenchmark(("Rates/" + std::string(model.name)).c_str(), BM_Rates, &model)
         ->Unit(benchmark::kMicrosecond);
+  auto* byK = benchmark::RegisterBenchmark("MatchToSampleByK", BM_MatchToSampleByK);
+  for (const int k : {3, 10, 11, 20, 50, 100, 500}) byK->Arg(k);
+  byK->Iterations(1)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("Ratios", BM_Ratios)->Iterations(1);
   return 0;
 }();

@@ -7,10 +7,21 @@
 // everywhere and an unknown one gets the same sentence everywhere, with the
 // name escaped by Echo (it may come from a file and hold anything).
 //
-// Adding a value to a choice is one line in its table, next to the enum it
-// maps to (for example kStatisticChoice in stats/Hypothesis.cpp); every
-// surface, help text and completion picks it up from there.  Adding a new
-// choice is one table: a Choice<T> with its `what` ("statistic") and values.
+// A choice whose enum and table are one list (the shared ones: test,
+// statistic, interval, correction, power statistic) is written once as
+//
+//   #define MAFC_TEST_STATISTICS(X)
+//     X(TestStatistic, Exact, "exact", "the exact binomial tail") ...
+//   (one X per line, each line but the last ending in a backslash)
+//   enum class TestStatistic { MAFC_TEST_STATISTICS(MAFC_CHOICE_ENUM) };
+//
+// and its table as Choice<TestStatistic>("statistic",
+// {MAFC_TEST_STATISTICS(MAFC_CHOICE_VALUE)}), so that adding a value is one
+// line in that list (and the code that does what it names); every surface,
+// help text, completion, the Python stubs and the web page's menus pick it
+// up from there.  Other choices keep their table next to the enum it maps
+// to.  Adding a new choice is one table: a Choice<T> with its `what`
+// ("statistic") and values.
 #pragma once
 
 #include <string>
@@ -22,6 +33,10 @@
 #include <mafc/errors/Error.h>
 
 namespace mafc {
+
+// The two expansions of a choice's list X(Type, enumerator, "name", "help").
+#define MAFC_CHOICE_ENUM(type, value, name, help) value,
+#define MAFC_CHOICE_VALUE(type, value, name, help) {name, type::value, help},
 
 template <class T>
 struct ChoiceValue {

@@ -178,9 +178,10 @@ std::unique_ptr<QGraphicsScene> BuildDataScene(const FigureSpec& spec) {
         m.margin + titleMetrics.ascent() + titleMetrics.height() * static_cast<double>(i));
   }
   // A legend of many series shrinks, down to 60 %, until it takes at most a
-  // quarter of the height.
+  // quarter of the height, and further, down to 40 %, until its widest entry
+  // fits across the figure (a small figure's long band text).
   double legendHeight = 0;
-  for (double scale = 1.0;; scale -= 0.1) {
+  for (double scale = 1.0;; scale -= 0.05) {
     drawing.legendFont = FigureFont(fontPixels * 0.9 * scale);
     const QFontMetricsF legendText(drawing.legendFont);
     Metrics lm = MetricsFor(fontPixels * scale, legendText);
@@ -188,7 +189,12 @@ std::unique_ptr<QGraphicsScene> BuildDataScene(const FigureSpec& spec) {
     drawing.sampleLength = lm.sample;
     legendHeight =
         LayOutLegend(drawing.legend, legendText, lm, m.margin, m.margin + titleHeight, legendWidth);
-    if (legendHeight <= spec.height / 4.0 || scale <= 0.65) break;
+    double widest = 0;
+    for (const LegendEntry& e : drawing.legend) {
+      widest = std::max(widest, lm.sample + legendText.height() * 0.35 + legendText.horizontalAdvance(e.text));
+    }
+    const bool fits = widest <= legendWidth;
+    if ((legendHeight <= spec.height / 4.0 || scale <= 0.62) && (fits || scale <= 0.42)) break;
   }
 
   const double top = m.margin + titleHeight + legendHeight + m.margin * 0.5;

@@ -51,19 +51,13 @@ ProportionInterval IntervalFor(std::int64_t correct, std::int64_t trials,
 }  // namespace
 
 const Choice<IntervalMethod>& IntervalChoice() {
-  static const Choice<IntervalMethod> choice(
-      "interval", {{"exact", IntervalMethod::Exact, "Clopper-Pearson"},
-                   {"lr", IntervalMethod::LikelihoodRatio, "likelihood ratio"},
-                   {"score", IntervalMethod::Score, "Wilson's score"},
-                   {"wald", IntervalMethod::Wald, "Wald's"}});
+  static const Choice<IntervalMethod> choice("interval",
+                                             {MAFC_INTERVAL_METHODS(MAFC_CHOICE_VALUE)});
   return choice;
 }
 
 const Choice<Correction>& CorrectionChoice() {
-  static const Choice<Correction> choice(
-      "correction", {{"none", Correction::None, "C/N as it is"},
-                     {"loglinear", Correction::LogLinear, "(C + 0.5)/(N + 1)"},
-                     {"half", Correction::Half, "0.5 added or taken at 0 and N"}});
+  static const Choice<Correction> choice("correction", {MAFC_CORRECTIONS(MAFC_CHOICE_VALUE)});
   return choice;
 }
 

@@ -38,12 +38,21 @@ namespace mafc::stats {
 // (OutOfRange for a value outside its range, LimitReached beyond what is
 // handled), whose what() is a whole English sentence.
 
-enum class IntervalMethod { Exact, LikelihoodRatio, Score, Wald };  // --ci exact|lr|score|wald
-enum class Correction { None, LogLinear, Half };        // --correction
+// --ci and --correction: each value once, with its name on every surface
+// and its help (errors/Choice.h).
+#define MAFC_INTERVAL_METHODS(X)                                       \
+  X(IntervalMethod, Exact, "exact", "Clopper-Pearson")                \
+  X(IntervalMethod, LikelihoodRatio, "lr", "likelihood ratio")        \
+  X(IntervalMethod, Score, "score", "Wilson's score")                 \
+  X(IntervalMethod, Wald, "wald", "Wald's")
+#define MAFC_CORRECTIONS(X)                                            \
+  X(Correction, None, "none", "C/N as it is")                         \
+  X(Correction, LogLinear, "loglinear", "(C + 0.5)/(N + 1)")          \
+  X(Correction, Half, "half", "0.5 added or taken at 0 and N")
 
-// Their names on every surface (errors/Choice.h): "exact", "lr", "score",
-// "wald"; "none",
-// "loglinear", "half".
+enum class IntervalMethod { MAFC_INTERVAL_METHODS(MAFC_CHOICE_ENUM) };
+enum class Correction { MAFC_CORRECTIONS(MAFC_CHOICE_ENUM) };
+
 const Choice<IntervalMethod>& IntervalChoice();
 const Choice<Correction>& CorrectionChoice();
 

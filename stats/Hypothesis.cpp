@@ -19,19 +19,13 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 double NormalAbove(double z) { return 0.5 * std::erfc(z / std::sqrt(2.0)); }
 
 const Choice<TestKind>& TestKindChoice() {
-  static const Choice<TestKind> choice(
-      "test", {{"difference", TestKind::Difference, "H0 d' <= d'0 against d' > d'0"},
-               {"similarity", TestKind::Similarity, "H0 d' >= d'0 against d' < d'0"},
-               {"two-sided", TestKind::TwoSided, "H0 d' = d'0 against d' != d'0"}});
+  static const Choice<TestKind> choice("test", {MAFC_TEST_KINDS(MAFC_CHOICE_VALUE)});
   return choice;
 }
 
 const Choice<TestStatistic>& TestStatisticChoice() {
-  static const Choice<TestStatistic> choice(
-      "statistic", {{"exact", TestStatistic::Exact, "the exact binomial tail"},
-                    {"likelihood", TestStatistic::Likelihood, "the signed likelihood root"},
-                    {"score", TestStatistic::Score, "the score statistic"},
-                    {"wald", TestStatistic::Wald, "the Wald statistic"}});
+  static const Choice<TestStatistic> choice("statistic",
+                                            {MAFC_TEST_STATISTICS(MAFC_CHOICE_VALUE)});
   return choice;
 }
 

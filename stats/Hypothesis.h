@@ -39,8 +39,20 @@ namespace mafc::stats {
 using tasks::KOption;
 using tasks::Task;
 
-enum class TestKind { Difference, Similarity, TwoSided };       // --test
-enum class TestStatistic { Exact, Likelihood, Score, Wald };    // --statistic
+// --test and --statistic: each value once, with its name and help
+// (errors/Choice.h).
+#define MAFC_TEST_KINDS(X)                                                       \
+  X(TestKind, Difference, "difference", "H0 d' <= d'0 against d' > d'0")        \
+  X(TestKind, Similarity, "similarity", "H0 d' >= d'0 against d' < d'0")        \
+  X(TestKind, TwoSided, "two-sided", "H0 d' = d'0 against d' != d'0")
+#define MAFC_TEST_STATISTICS(X)                                                  \
+  X(TestStatistic, Exact, "exact", "the exact binomial tail")                   \
+  X(TestStatistic, Likelihood, "likelihood", "the signed likelihood root")      \
+  X(TestStatistic, Score, "score", "the score statistic")                       \
+  X(TestStatistic, Wald, "wald", "the Wald statistic")
+
+enum class TestKind { MAFC_TEST_KINDS(MAFC_CHOICE_ENUM) };
+enum class TestStatistic { MAFC_TEST_STATISTICS(MAFC_CHOICE_ENUM) };
 
 // The boundary of the null hypothesis as the user gave it.
 struct NullValue {

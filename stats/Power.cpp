@@ -184,12 +184,8 @@ std::vector<ErrorField> Described(const Task& task, KOption k, double dprime, do
 }  // namespace
 
 const Choice<PowerStatistic>& PowerStatisticChoice() {
-  static const Choice<PowerStatistic> choice(
-      "power statistic",
-      {{"exact", PowerStatistic::Exact, "the exact binomial test"},
-       {"normal", PowerStatistic::Normal, "the normal approximation"},
-       {"cont.normal", PowerStatistic::ContinuityNormal,
-        "the normal approximation with the continuity correction"}});
+  static const Choice<PowerStatistic> choice("power statistic",
+                                             {MAFC_POWER_STATISTICS(MAFC_CHOICE_VALUE)});
   return choice;
 }
 

@@ -38,8 +38,15 @@ namespace mafc::stats {
 // of trials handled at all.
 inline constexpr std::int64_t kMaxTrials = kMaxTrialCount;
 
-enum class PowerStatistic { Exact, Normal, ContinuityNormal };  // power --statistic
-// "exact", "normal", "cont.normal" on every surface (errors/Choice.h).
+// power --statistic: each value once, with its name on every surface and its
+// help (errors/Choice.h).
+#define MAFC_POWER_STATISTICS(X)                                                      \
+  X(PowerStatistic, Exact, "exact", "the exact binomial test")                       \
+  X(PowerStatistic, Normal, "normal", "the normal approximation")                    \
+  X(PowerStatistic, ContinuityNormal, "cont.normal",                                 \
+    "the normal approximation with the continuity correction")
+
+enum class PowerStatistic { MAFC_POWER_STATISTICS(MAFC_CHOICE_ENUM) };
 const Choice<PowerStatistic>& PowerStatisticChoice();
 
 // One row of `mafc power --trials`.

@@ -352,10 +352,11 @@ class Fit(NamedTuple):
         raise KeyError((name, unit))
 
 
-def fit(stimulus, correct, trials, task="mafc", k=None, group=None, *, form="power",
+def fit(stimulus, correct, trials, task=_mafc._DEFAULT_TASK, k=None, group=None, *, form="power",
         scale="linear", by="group", separate=(), lapse=0.0, estimate_lapse=False,
         lapse_max=0.06, level=0.95, threshold_dprime=(), threshold_pc=(),
-        threshold_task="mafc", threshold_k=2, threshold_with_lapse=False, bootstrap=1000,
+        threshold_task=_mafc._DEFAULT_TASK, threshold_k=2, threshold_with_lapse=False,
+        bootstrap=1000,
         seed=1, test_lapse=False, test_separate=()):
     """Fit a psychometric function on the d' scale to counts per stimulus level.
 

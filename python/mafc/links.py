@@ -28,22 +28,22 @@ import numpy as np
 from . import _mafc
 
 
-def inverse(eta, task="mafc", k=None, lapse=0.0):
+def inverse(eta, task=_mafc._DEFAULT_TASK, k=None, lapse=0.0):
     """mu at the linear predictor eta = ln d' (an array)."""
     return _mafc._link_inverse(task, k, lapse, np.asarray(eta, dtype=float))[0]
 
 
-def error_rate(eta, task="mafc", k=None, lapse=0.0):
+def error_rate(eta, task=_mafc._DEFAULT_TASK, k=None, lapse=0.0):
     """1 - mu at eta, computed on its own (its digits kept near Pc = 1)."""
     return _mafc._link_inverse(task, k, lapse, np.asarray(eta, dtype=float))[1]
 
 
-def inverse_deriv(eta, task="mafc", k=None, lapse=0.0):
+def inverse_deriv(eta, task=_mafc._DEFAULT_TASK, k=None, lapse=0.0):
     """dmu/deta at eta."""
     return _mafc._link_inverse(task, k, lapse, np.asarray(eta, dtype=float))[2]
 
 
-def linkfun(mu, task="mafc", k=None, lapse=0.0):
+def linkfun(mu, task=_mafc._DEFAULT_TASK, k=None, lapse=0.0):
     """eta = ln d' of mu: exact between p_g and the lapse's ceiling; outside
     (where no d' gives mu) that of Pc = p_g + (1 - p_g)/100 below and of an
     error rate of 1e-10 above, so that a start from observed proportions at
@@ -61,7 +61,7 @@ def _statsmodels():
     return families, _links
 
 
-def binomial(task="mafc", k=None, lapse=0.0):
+def binomial(task=_mafc._DEFAULT_TASK, k=None, lapse=0.0):
     """statsmodels' binomial family with the d' link of the task, K and lapse."""
     families, _ = _statsmodels()
     made = link(task, k, lapse)
@@ -73,7 +73,7 @@ def binomial(task="mafc", k=None, lapse=0.0):
     return DPrimeBinomial(link=made)
 
 
-def link(task="mafc", k=None, lapse=0.0):
+def link(task=_mafc._DEFAULT_TASK, k=None, lapse=0.0):
     """The statsmodels link of the task, K and lapse rate (ImportError with
     the package to install when statsmodels is absent)."""
     _, _links = _statsmodels()

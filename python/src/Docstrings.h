@@ -203,7 +203,7 @@ float or numpy.ndarray of float64
 
 #define MAFC_TASK_KEYWORDS \
   "task : str, optional\n" \
-  "    The task the counts come from (default \"mafc\", which needs k; see\n" \
+  "    The task the counts come from (default \"@TASK@\", which needs k; see\n" \
   "    ``mafc --help`` for the names).  k is None for a task without K.\n" \
   "test : {\"difference\", \"similarity\"}, optional\n" \
   "    difference (default): H0 d' <= d'0 against d' > d'0; similarity:\n" \
@@ -213,7 +213,7 @@ float or numpy.ndarray of float64
   "    Pd0 in [0, 1); at most one of them.  Neither: d'0 = 0, the test against\n" \
   "    guessing."
 
-inline constexpr const char* kEstimate = R"(estimate(correct, trials, k=None, level=0.95, ci='exact', correction='none', *, task='mafc', test='difference', dprime0=None, pd0=None, statistic='exact', errors='raise', threads=None)
+inline constexpr const char* kEstimate = R"(estimate(correct, trials, k=None, level=0.95, ci='exact', correction='none', *, task='@TASK@', test='difference', dprime0=None, pd0=None, statistic='exact', errors='raise', threads=None)
 --
 
 d' from trial counts: correct answers out of trials on a forced-choice
@@ -265,7 +265,7 @@ Examples
 >>> mafc.estimate(30, 60, task="triangle", test="similarity", pd0=0.5).p_value
 )";
 
-inline constexpr const char* kPower = R"(power(k=None, dprime=None, trials=None, alpha=0.05, *, task='mafc', test='difference', dprime0=None, pd0=None, statistic='exact', errors='raise', threads=None)
+inline constexpr const char* kPower = R"(power(k=None, dprime=None, trials=None, alpha=0.05, *, task='@TASK@', test='difference', dprime0=None, pd0=None, statistic='exact', errors='raise', threads=None)
 --
 
 Power of the one-sided exact binomial test at level alpha with the given
@@ -300,7 +300,7 @@ mafc.Power or numpy.recarray
     field is.
 )";
 
-inline constexpr const char* kTrialsForPower = R"(trials_for_power(k=None, dprime=None, power=None, alpha=0.05, *, task='mafc', test='difference', dprime0=None, pd0=None, statistic='exact', errors='raise', threads=None)
+inline constexpr const char* kTrialsForPower = R"(trials_for_power(k=None, dprime=None, power=None, alpha=0.05, *, task='@TASK@', test='difference', dprime0=None, pd0=None, statistic='exact', errors='raise', threads=None)
 --
 
 Number of trials needed for the one-sided exact binomial test at level
@@ -341,7 +341,7 @@ mafc.SampleSize or numpy.recarray
     each field is.  A search stops on Ctrl-C.
 )";
 
-inline constexpr const char* kCompare = R"(compare(correct, trials, k=None, *, task='mafc', groups=None, level=0.95, ci='exact', test='difference', dprime0=None, pd0=None, statistic='exact')
+inline constexpr const char* kCompare = R"(compare(correct, trials, k=None, *, task='@TASK@', groups=None, level=0.95, ci='exact', test='difference', dprime0=None, pd0=None, statistic='exact')
 --
 
 Several groups' counts (the output of ``mafc compare``): the
@@ -387,7 +387,7 @@ Examples
 ...              k=[None, None, 2]).common.dprime
 )";
 
-inline constexpr const char* kReplicated = R"(replicated(correct, trials, k=None, *, model='chance-corrected', level=0.95, task='mafc', test='difference', dprime0=None, pd0=None, no_overdispersion=False)
+inline constexpr const char* kReplicated = R"(replicated(correct, trials, k=None, *, model='chance-corrected', level=0.95, task='@TASK@', test='difference', dprime0=None, pd0=None, no_overdispersion=False)
 --
 
 Replicated tests across assessors: assessor j gave correct[j] correct
@@ -443,7 +443,7 @@ Returns
 mafc.Assessor, or a record array of them
 )";
 
-inline constexpr const char* kReplicatedPower = R"(replicated_power(dprime=None, gamma=None, assessors=None, replications=None, k=None, *, pd=None, model='chance-corrected', alpha=0.05, task='mafc', test='difference', dprime0=None, pd0=None, draws=10000, seed=1, errors='raise', threads=None)
+inline constexpr const char* kReplicatedPower = R"(replicated_power(dprime=None, gamma=None, assessors=None, replications=None, k=None, *, pd=None, model='chance-corrected', alpha=0.05, task='@TASK@', test='difference', dprime0=None, pd0=None, draws=10000, seed=1, errors='raise', threads=None)
 --
 
 The power of a replicated design: assessors, each tested replications
@@ -481,7 +481,7 @@ Examples
 >>> mafc.replicated_power(1.0, 0.2, 12, 4, task="triangle").power
 )";
 
-inline constexpr const char* kAssessorsForPower = R"(assessors_for_power(dprime=None, gamma=None, replications=None, power=None, k=None, *, pd=None, model='chance-corrected', alpha=0.05, task='mafc', test='difference', dprime0=None, pd0=None, draws=10000, seed=1, errors='raise', threads=None)
+inline constexpr const char* kAssessorsForPower = R"(assessors_for_power(dprime=None, gamma=None, replications=None, power=None, k=None, *, pd=None, model='chance-corrected', alpha=0.05, task='@TASK@', test='difference', dprime0=None, pd0=None, draws=10000, seed=1, errors='raise', threads=None)
 --
 
 The smallest number of assessors, each tested replications times, whose
@@ -692,7 +692,7 @@ mafc.TwoAcPower for scalars, a record array with its fields otherwise.
 )";
 
 
-inline constexpr const char* kComparePairs = R"(compare_pairs(correct, trials, k=None, *, task='mafc', groups=None, level=0.95, control=None, adjust='holm', test='likelihood')
+inline constexpr const char* kComparePairs = R"(compare_pairs(correct, trials, k=None, *, task='@TASK@', groups=None, level=0.95, control=None, adjust='holm', test='likelihood')
 --
 
 The groups of a comparison in pairs (the rows of ``mafc compare --pairs``):
@@ -722,7 +722,7 @@ Returns
     (empty against a control).
 )";
 
-inline constexpr const char* kRescale = R"(rescale(k=None, *, task='mafc', pc=None, pd=None, dprime=None, se=None, errors='raise', threads=None)
+inline constexpr const char* kRescale = R"(rescale(k=None, *, task='@TASK@', pc=None, pd=None, dprime=None, se=None, errors='raise', threads=None)
 --
 
 Pc, Pd = (Pc - p_g)/(1 - p_g) and d' of the task from the one of pc, pd

@@ -12,6 +12,8 @@ as_numbers <- function(x, name, call) {
 }
 
 as_tasks <- function(task, call) {
+  # NULL, the arguments' default, is the library's task of a call that names none.
+  if (is.null(task)) return(.default_task())
   if (is.character(task) || (is.logical(task) && all(is.na(task)))) {
     return(as.character(task))
   }

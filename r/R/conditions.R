@@ -30,3 +30,15 @@ finish <- function(result, errors, total, call) {
   }
   result$value
 }
+
+# The columns of a compiled routine's result (a named list of vectors of one
+# length) as a data frame.  as.data.frame() checks and deparses each column
+# on the way, which was three quarters of a scalar call's time (power():
+# 250 us of which 185 us in as.data.frame, by bench/r_scalar_bench.R).
+columns_frame <- function(columns) {
+  kept <- !vapply(columns, is.null, logical(1))
+  if (!all(kept)) columns <- columns[kept]
+  names(columns) <- make.names(names(columns), unique = TRUE)  # as as.data.frame does
+  n <- if (length(columns)) length(columns[[1L]]) else 0L
+  structure(columns, class = "data.frame", row.names = .set_row_names(n))
+}

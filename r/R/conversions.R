@@ -17,25 +17,25 @@ convert <- function(conversion, value, value_name, k, task, errors, call, exact 
   keep_shape(finish(result, errors, n, call), value, k)
 }
 
-pc <- function(dprime, k = NULL, task = "mafc", errors = c("raise", "na"), exact = FALSE) {
+pc <- function(dprime, k = NULL, task = NULL, errors = c("raise", "na"), exact = FALSE) {
   convert("pc", dprime, "dprime", k, task, errors, sys.call(), exact)
 }
 
-error_rate <- function(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
+error_rate <- function(dprime, k = NULL, task = NULL, errors = c("raise", "na"),
                        exact = FALSE) {
   convert("error_rate", dprime, "dprime", k, task, errors, sys.call(), exact)
 }
 
-pc_slope <- function(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
+pc_slope <- function(dprime, k = NULL, task = NULL, errors = c("raise", "na"),
                      exact = FALSE) {
   convert("pc_slope", dprime, "dprime", k, task, errors, sys.call(), exact)
 }
 
-dprime <- function(pc, k = NULL, task = "mafc", errors = c("raise", "na"), exact = FALSE) {
+dprime <- function(pc, k = NULL, task = NULL, errors = c("raise", "na"), exact = FALSE) {
   convert("dprime", pc, "pc", k, task, errors, sys.call(), exact)
 }
 
-dprime_from_error_rate <- function(error_rate, k = NULL, task = "mafc", errors = c("raise", "na"),
+dprime_from_error_rate <- function(error_rate, k = NULL, task = NULL, errors = c("raise", "na"),
                                    exact = FALSE) {
   convert("dprime_from_error_rate", error_rate, "error_rate", k, task, errors, sys.call(),
           exact)

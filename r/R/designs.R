@@ -19,7 +19,7 @@ design_rows <- function(compiled, record, numbers, errors, call, ...) {
   numbers <- Map(as_numbers, numbers, names(numbers), MoreArgs = list(call = call))
   n <- do.call(recycled_length, unname(numbers))
   result <- do.call(compiled, c(unname(numbers), list(...), list(errors == "na")))
-  counts_as_integers(as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE),
+  counts_as_integers(columns_frame(finish(result, errors, n, call)),
                      record)
 }
 

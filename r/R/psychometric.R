@@ -11,11 +11,11 @@ raised <- function(result, call) {
   result
 }
 
-fit_psychometric <- function(stimulus, correct, trials, task = "mafc", k = NULL, group = NULL,
+fit_psychometric <- function(stimulus, correct, trials, task = NULL, k = NULL, group = NULL,
                              form = "power", scale = "linear", by = "group",
                              separate = character(), lapse = 0, estimate_lapse = FALSE,
                              lapse_max = 0.06, level = 0.95, threshold_dprime = numeric(),
-                             threshold_pc = numeric(), threshold_task = "mafc",
+                             threshold_pc = numeric(), threshold_task = NULL,
                              threshold_k = 2, threshold_with_lapse = FALSE, bootstrap = 1000,
                              seed = 1, test_lapse = FALSE, test_separate = character()) {
   call <- sys.call()
@@ -32,7 +32,7 @@ fit_psychometric <- function(stimulus, correct, trials, task = "mafc", k = NULL,
   fit <- raised(.fit_psychometric(stimulus, correct, trials, task, kk, group, form, scale, by,
                                   as.character(separate), lapse, estimate_lapse, lapse_max, level,
                                   as.numeric(threshold_dprime), as.numeric(threshold_pc),
-                                  threshold_task, if (is.null(threshold_k)) NA_real_ else threshold_k,
+                                  as_tasks(threshold_task, call), if (is.null(threshold_k)) NA_real_ else threshold_k,
                                   threshold_with_lapse, as.integer(bootstrap), seed, test_lapse,
                                   as.character(test_separate)), call)
   data <- data.frame(stimulus = stimulus, correct = correct, trials = trials, task = task,
@@ -144,7 +144,7 @@ plot.mafc_fit <- function(x, main = "Psychometric functions on the d' scale", xl
 # The d' scale as a link of binomial(): eta = ln d', so that
 # glm(cbind(correct, trials - correct) ~ log(x), family = binomial(link = mafc_link(...)))
 # fits d' = (x/alpha)^beta with beta the slope and alpha = exp(-intercept/slope).
-mafc_link <- function(task = "mafc", k = NULL, lapse = 0) {
+mafc_link <- function(task = NULL, k = NULL, lapse = 0) {
   call <- sys.call()
   task <- as_tasks(task, call)
   kk <- if (is.null(k)) NA_real_ else as_numbers(k, "k", call)

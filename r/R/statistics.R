@@ -25,7 +25,7 @@ rows_from <- function(compiled, numbers, k, task, dprime0, pd0, errors, call, ..
   n <- do.call(recycled_length, c(unname(numbers), list(kk, task), given))
   result <- do.call(compiled, c(unname(numbers), list(kk, k_given, task), unname(null),
                                 list(...), list(errors == "na")))
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))]
 }
 
@@ -39,7 +39,7 @@ shown_fields <- function(rows, record, tested, asymptotic) {
   rows[setdiff(names(rows), hidden)]
 }
 
-estimate <- function(correct, trials, k = NULL, task = "mafc", level = 0.95,
+estimate <- function(correct, trials, k = NULL, task = NULL, level = 0.95,
                      ci = "exact", correction = "none", test = "difference", dprime0 = NULL,
                      pd0 = NULL, statistic = "exact", errors = c("raise", "na"),
                      data = NULL) {
@@ -62,7 +62,7 @@ estimate <- function(correct, trials, k = NULL, task = "mafc", level = 0.95,
   rows
 }
 
-power_for_trials <- function(dprime, trials, k = NULL, task = "mafc", alpha = 0.05,
+power_for_trials <- function(dprime, trials, k = NULL, task = NULL, alpha = 0.05,
                              test = "difference", dprime0 = NULL, pd0 = NULL,
                              statistic = "exact", errors = c("raise", "na"), data = NULL) {
   if (!is.null(data)) return(with_data("power_for_trials", sys.call(), data, parent.frame()))
@@ -74,7 +74,7 @@ power_for_trials <- function(dprime, trials, k = NULL, task = "mafc", alpha = 0.
                                task_given = !missing(task)), "Power")
 }
 
-trials_for_power <- function(dprime, power, k = NULL, task = "mafc", alpha = 0.05,
+trials_for_power <- function(dprime, power, k = NULL, task = NULL, alpha = 0.05,
                              test = "difference", dprime0 = NULL, pd0 = NULL,
                              statistic = "exact", errors = c("raise", "na"),
                              data = NULL) {
@@ -101,7 +101,7 @@ power <- function(...) {
 # compare_pairs(): the groups of compare() in pairs, every pair or each
 # against `control` (a group's name): a data frame of pairs and, for all
 # pairs, the groups' compact letters.
-compare_pairs <- function(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
+compare_pairs <- function(correct, trials, group = NULL, task = NULL, k = NULL, level = 0.95,
                           control = NULL, adjust = "holm", test = "likelihood",
                           data = NULL) {
   if (!is.null(data)) return(with_data("compare_pairs", sys.call(), data, parent.frame()))
@@ -120,13 +120,15 @@ compare_pairs <- function(correct, trials, group = NULL, task = "mafc", k = NULL
                            choice_name(test, "pair test", call))
   value <- finish(result, "raise", n, call)
   letters <- if (length(value$letters)) stats::setNames(value$letters, value$groups)
-  list(pairs = counts_as_integers(as.data.frame(value$pairs, stringsAsFactors = FALSE), "Pair"),
-       letters = letters)
+  structure(class = "mafc_pairs",
+            list(pairs = counts_as_integers(as.data.frame(value$pairs, stringsAsFactors = FALSE),
+                                            "Pair"),
+                 letters = letters))
 }
 
 # rescale(): Pc, Pd and d' of the task from one of them, with the standard
 # error se carried by the delta method; recycled with se, k and the task.
-rescale <- function(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = "mafc", k = NULL,
+rescale <- function(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = NULL, k = NULL,
                     errors = c("raise", "na")) {
   call <- sys.call()
   errors <- match.arg(errors)
@@ -145,14 +147,14 @@ rescale <- function(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = "mafc
   kk <- if (k_given) as_numbers(k, "k", call) else NA_real_
   n <- recycled_length(value, se, kk, task)
   result <- .rescale(value, se, se_given, kk, k_given, task, scale, errors == "na")
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   counts_as_integers(rows[setdiff(names(rows), c(if (!task_given) "task", if (!k_given) "k"))],
                      "Rescaled")
 }
 
 # compare(): one level and test for all groups; the counts, group names and,
 # for groups of different tasks, the tasks and Ks recycle against each other.
-compare <- function(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
+compare <- function(correct, trials, group = NULL, task = NULL, k = NULL, level = 0.95,
                     dprime0 = NULL, pd0 = NULL, ci = "exact", test = "difference",
                     statistic = "exact", errors = c("raise", "na"),
                     data = NULL) {
@@ -238,7 +240,7 @@ print.mafc_comparison <- function(x, digits = getOption("digits"), ...) {
 # replicated(): one panel of assessors (correct and trials recycled, one
 # element per assessor) → one row of the beta-binomial or chance-corrected
 # beta-binomial fit, with the command line's columns.
-replicated <- function(correct, trials, k = NULL, task = "mafc", model = "chance-corrected",
+replicated <- function(correct, trials, k = NULL, task = NULL, model = "chance-corrected",
                        level = 0.95, test = "difference", dprime0 = NULL, pd0 = NULL,
                        no_overdispersion = FALSE,
                        data = NULL) {
@@ -255,7 +257,7 @@ replicated <- function(correct, trials, k = NULL, task = "mafc", model = "chance
                         !is.null(k), task, choice_name(model, "replicated model", call), level,
                         null$dprime0, null$pd0, choice_name(test, "test", call),
                         isTRUE(no_overdispersion))
-  rows <- as.data.frame(finish(result, "raise", 1L, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, "raise", 1L, call))
   lead <- c(if (task_given) list(task = task), if (!is.null(k)) list(k = k))
   rows <- if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows
   rows <- counts_as_integers(shown_fields(rows, "Replicated", tested = tested, asymptotic = FALSE),
@@ -279,15 +281,14 @@ assessors <- function(correct, trials, level = 0.95, errors = c("raise", "na"),
   n <- recycled_length(correct, trials)
   # Numbered as the command line numbers them.
   counts_as_integers(cbind(assessor = seq_len(n),
-                           as.data.frame(finish(result, errors, n, call),
-                                         stringsAsFactors = FALSE)), "Assessor")
+                           columns_frame(finish(result, errors, n, call))), "Assessor")
 }
 
 # replicated_power() and assessors_for_power(): the design's power, or the
 # assessors for a target power, one row per element of the recycled
 # arguments; the true mean as dprime or as pd.
 replicated_power <- function(dprime = NULL, gamma, assessors, replications, k = NULL,
-                             task = "mafc", model = "chance-corrected", alpha = 0.05,
+                             task = NULL, model = "chance-corrected", alpha = 0.05,
                              test = "difference", dprime0 = NULL, pd0 = NULL, pd = NULL,
                              draws = 10000, seed = 1, errors = c("raise", "na")) {
   power_rows(sys.call(), dprime, pd, gamma, assessors, replications, NA_real_, FALSE, k, task,
@@ -295,7 +296,7 @@ replicated_power <- function(dprime = NULL, gamma, assessors, replications, k = 
 }
 
 assessors_for_power <- function(dprime = NULL, gamma, replications, power, k = NULL,
-                                task = "mafc", model = "chance-corrected", alpha = 0.05,
+                                task = NULL, model = "chance-corrected", alpha = 0.05,
                                 test = "difference", dprime0 = NULL, pd0 = NULL, pd = NULL,
                                 draws = 10000, seed = 1, errors = c("raise", "na")) {
   power_rows(sys.call(), dprime, pd, gamma, NA_real_, replications, power, TRUE, k, task,
@@ -322,7 +323,7 @@ power_rows <- function(call, dprime, pd, gamma, assessors, replications, target,
                               as_numbers(alpha, "alpha", call), null$dprime0, null$pd0,
                               choice_name(test, "test", call), as_numbers(draws, "draws", call),
                               as_numbers(seed, "seed", call), errors == "na")
-  rows <- as.data.frame(finish(result, errors, n, call), stringsAsFactors = FALSE)
+  rows <- columns_frame(finish(result, errors, n, call))
   lead <- c(if (task_given) list(task = rep(task, length.out = n)),
             if (!is.null(k)) list(k = rep(k, length.out = n)))
   rows <- if (length(lead)) cbind(as.data.frame(lead, stringsAsFactors = FALSE), rows) else rows

@@ -1,6 +1,7 @@
 \name{compare}
 \alias{compare}
 \alias{print.mafc_comparison}
+\alias{as.data.frame.mafc_comparison}
 \title{Do Several Groups Share One d'?}
 \description{
   From each group's correct answers out of its trials on one task (or a
@@ -10,10 +11,11 @@
   numbers of \command{mafc compare}.
 }
 \usage{
-compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
+compare(correct, trials, group = NULL, task = NULL, k = NULL, level = 0.95,
         dprime0 = NULL, pd0 = NULL, ci = "exact", test = "difference",
         statistic = "exact", errors = c("raise", "na"), data = NULL)
 \method{print}{mafc_comparison}(x, digits = getOption("digits"), ...)
+\method{as.data.frame}{mafc_comparison}(x, ...)
 }
 \arguments{
   \item{correct, trials}{numeric: each group's counts, recycled against
@@ -21,7 +23,8 @@ compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
   \item{group}{the groups' names, recycled likewise; by default 1, 2, ...}
   \item{task}{character: the one task of every group, as in
     \code{\link{estimate}}; or one task per group, recycled with the
-    counts, to compare groups of different tasks.}
+    counts, to compare groups of different tasks.
+    \code{NULL}, the default, is \code{"mafc"}.}
   \item{k}{numeric: the one K of every group, for a task that takes one;
     or one K per group (\code{NA} for a group whose task has none).}
   \item{level}{numeric: the confidence level of the intervals.}
@@ -37,7 +40,10 @@ compare(correct, trials, group = NULL, task = "mafc", k = NULL, level = 0.95,
     data = df)}; \code{NULL}, the default, for none.}
   \item{x}{the result of \code{compare}.}
   \item{digits}{significant digits printed.}
-  \item{\dots}{passed to \code{\link{print.data.frame}}.}
+  \item{\dots}{passed to \code{\link{print.data.frame}}; ignored by
+    \code{as.data.frame}, which gives the tidy frame: the groups' rows and
+    the common one (\code{"all"}), with the test in the columns
+    \code{statistic}, \code{df} and \code{p.value}.}
 }
 \details{
   On one task d' and Pc determine each other, so "one d'" is "one Pc",

@@ -1,5 +1,7 @@
 \name{compare_pairs}
 \alias{compare_pairs}
+\alias{as.data.frame.mafc_pairs}
+\alias{print.mafc_pairs}
 \title{Post-hoc Comparisons of Groups' d' in Pairs}
 \description{
   The groups of \code{\link{compare}} in pairs (\command{mafc compare
@@ -9,9 +11,11 @@
   and for all pairs the compact letter display.
 }
 \usage{
-compare_pairs(correct, trials, group = NULL, task = "mafc", k = NULL,
+compare_pairs(correct, trials, group = NULL, task = NULL, k = NULL,
               level = 0.95, control = NULL, adjust = "holm",
               test = "likelihood", data = NULL)
+\method{as.data.frame}{mafc_pairs}(x, ...)
+\method{print}{mafc_pairs}(x, ...)
 }
 \arguments{
   \item{correct, trials, group, task, k, level}{as in \code{\link{compare}}.}
@@ -26,6 +30,8 @@ compare_pairs(correct, trials, group = NULL, task = "mafc", k = NULL,
   \item{data}{a data frame (or list) whose columns the other arguments may
     name, as in \code{with(data, ...)}: \code{estimate(correct, trials,
     data = df)}; \code{NULL}, the default, for none.}
+  \item{x}{the result of \code{compare_pairs}.}
+  \item{\dots}{ignored (\code{as.data.frame}); passed to \code{print}.}
 }
 \details{
   The difference is the first group's d' minus the second's, its standard
@@ -37,10 +43,11 @@ compare_pairs(correct, trials, group = NULL, task = "mafc", k = NULL,
   or more; \code{"a"} goes to the largest d'.
 }
 \value{
-  A list: \code{pairs}, a data frame with the columns \code{group, versus,
+  A list of class \code{"mafc_pairs"}: \code{pairs}, a data frame with the columns \code{group, versus,
   difference, se, ci_lower, ci_upper, statistic, p_value, p_adjusted};
   \code{letters}, the letters named by group (\code{NULL} against a
-  control).
+  control).  \code{as.data.frame} gives the pairs with each group's letters
+  (\code{group_letters}, \code{versus_letters}) when there are letters.
 }
 \examples{
 compare_pairs(c(25, 20, 30, 40), 40, task = "triangle")

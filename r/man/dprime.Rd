@@ -9,8 +9,8 @@
   close to 1 to be held as a double.
 }
 \usage{
-dprime(pc, k = NULL, task = "mafc", errors = c("raise", "na"), exact = FALSE)
-dprime_from_error_rate(error_rate, k = NULL, task = "mafc", errors = c("raise", "na"),
+dprime(pc, k = NULL, task = NULL, errors = c("raise", "na"), exact = FALSE)
+dprime_from_error_rate(error_rate, k = NULL, task = NULL, errors = c("raise", "na"),
                        exact = FALSE)
 }
 \arguments{
@@ -23,7 +23,8 @@ dprime_from_error_rate(error_rate, k = NULL, task = "mafc", errors = c("raise", 
     \code{NA} has no K (\code{NA} for a task that needs one).}
   \item{task}{character: the task, as in \code{\link{pc}}.  For every
     task but \code{"mafc"} and \code{"double-mafc"} a Pc at or below the task's guessing rate has no
-    positive d' and is refused.}
+    positive d' and is refused.
+    \code{NULL}, the default, is \code{"mafc"}.}
   \item{errors}{\code{"raise"} or \code{"na"}, as in \code{\link{pc}}.}
   \item{exact}{as in \code{\link{pc}}: \code{TRUE} for the engine itself
     on vectors of 512 elements or more (d' within \eqn{10^{-12}}{1e-12} of

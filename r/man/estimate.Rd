@@ -10,7 +10,7 @@
   recycled arguments, with the columns of \command{mafc estimate}.
 }
 \usage{
-estimate(correct, trials, k = NULL, task = "mafc", level = 0.95,
+estimate(correct, trials, k = NULL, task = NULL, level = 0.95,
          ci = "exact", correction = "none", test = "difference", dprime0 = NULL,
          pd0 = NULL, statistic = "exact", errors = c("raise", "na"), data = NULL)
 }
@@ -24,7 +24,8 @@ estimate(correct, trials, k = NULL, task = "mafc", level = 0.95,
     task without K.}
   \item{task}{character: the task, one of the names \code{\link{pc}}
     takes (\code{"mafc"}, \code{"triangle"}, \code{"duo-trio"},
-    \code{"tetrad"}, ...).}
+    \code{"tetrad"}, ...).
+    \code{NULL}, the default, is \code{"mafc"}.}
   \item{level}{numeric: the confidence level of the interval, strictly
     between 0 and 1.}
   \item{ci}{\code{"exact"} for the Clopper-Pearson interval of the

@@ -2,6 +2,7 @@
 \alias{fit_psychometric}
 \alias{print.mafc_fit}
 \alias{plot.mafc_fit}
+\alias{as.data.frame.mafc_fit}
 \title{Psychometric Functions on the d' Scale}
 \description{
   Fits \eqn{Pc = (1 - \lambda) Pc_{task}(d'(x)) + \lambda p_g}{Pc = (1 - lapse) Pc_task(d'(x)) + lapse p_g}
@@ -11,14 +12,15 @@
   \command{mafc fit}.
 }
 \usage{
-fit_psychometric(stimulus, correct, trials, task = "mafc", k = NULL, group = NULL,
+fit_psychometric(stimulus, correct, trials, task = NULL, k = NULL, group = NULL,
                  form = "power", scale = "linear", by = "group",
                  separate = character(), lapse = 0, estimate_lapse = FALSE,
                  lapse_max = 0.06, level = 0.95, threshold_dprime = numeric(),
-                 threshold_pc = numeric(), threshold_task = "mafc", threshold_k = 2,
+                 threshold_pc = numeric(), threshold_task = NULL, threshold_k = 2,
                  threshold_with_lapse = FALSE, bootstrap = 1000, seed = 1,
                  test_lapse = FALSE, test_separate = character())
 \method{print}{mafc_fit}(x, digits = getOption("digits"), ...)
+\method{as.data.frame}{mafc_fit}(x, ...)
 \method{plot}{mafc_fit}(x, main = "Psychometric functions on the d' scale", xlab = NULL,
      ylab = "Proportion correct Pc", legend = TRUE, col = NULL, ...)
 }
@@ -47,7 +49,8 @@ fit_psychometric(stimulus, correct, trials, task = "mafc", k = NULL, group = NUL
   \item{test_lapse, test_separate}{likelihood-ratio tests: lapse = 0
     (its null \eqn{\frac12\chi^2_0 + \frac12\chi^2_1}{1/2 chi2(0) + 1/2 chi2(1)}
     on the boundary) and shared against separate for the parameters named.}
-  \item{x}{a fit.}
+  \item{x}{a fit; \code{as.data.frame} gives its \code{parameters}, one
+    row per parameter and unit.}
   \item{digits}{significant digits printed.}
   \item{main, xlab, ylab, legend, col}{the figure's title, axis labels,
     whether to draw the legend, and the curves' colours.}

@@ -33,8 +33,9 @@
   \code{\link{mafc_domain_error}} carrying the command line's sentence;
   \code{errors = "na"} turns such elements into \code{NA} with one warning.
 
-  Every function takes a task, \code{task = "mafc"} (the K-alternative
-  forced choice) by default, and \code{k} for a task with K.
+  Every function takes a task and \code{k} for a task with K; the default
+  \code{task = NULL} is the library's task of a call that names none, the
+  K-alternative forced choice \code{"mafc"}.
 
   \code{power} masks \code{\link[stats]{power}} of the \pkg{stats} package
   (a link function for \code{glm}) once \pkg{mafc} is attached; write

@@ -9,10 +9,11 @@
   guessing rate.
 }
 \usage{
-mafc_link(task = "mafc", k = NULL, lapse = 0)
+mafc_link(task = NULL, k = NULL, lapse = 0)
 }
 \arguments{
-  \item{task}{a task, as in \code{\link{pc}}.}
+  \item{task}{a task, as in \code{\link{pc}}.
+    \code{NULL}, the default, is \code{"mafc"}.}
   \item{k}{its K, for a task that takes one.}
   \item{lapse}{a lapse rate held at this value.}
 }

@@ -9,10 +9,10 @@
   \eqn{\partial Pc / \partial d'}{dPc/dd'}, from the precise engine.
 }
 \usage{
-pc(dprime, k = NULL, task = "mafc", errors = c("raise", "na"), exact = FALSE)
-error_rate(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
+pc(dprime, k = NULL, task = NULL, errors = c("raise", "na"), exact = FALSE)
+error_rate(dprime, k = NULL, task = NULL, errors = c("raise", "na"),
            exact = FALSE)
-pc_slope(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
+pc_slope(dprime, k = NULL, task = NULL, errors = c("raise", "na"),
          exact = FALSE)
 }
 \arguments{
@@ -33,7 +33,8 @@ pc_slope(dprime, k = NULL, task = "mafc", errors = c("raise", "na"),
     \code{"double-mafc"}, \code{"double-duo-trio"}, \code{"double-triangle"}
     or \code{"double-tetrad"}.  Every task but \code{"mafc"} and
     \code{"double-mafc"} has a Pc symmetric in d' and its inverse gives the d'
-    of at least 0.}
+    of at least 0.
+    \code{NULL}, the default, is \code{"mafc"}.}
   \item{errors}{\code{"raise"} (the default) to stop at the first invalid
     element with a \code{\link{mafc_domain_error}}, \code{"na"} to give
     \code{NA} for each invalid element and one warning saying how many.}

@@ -11,10 +11,10 @@
   reaches a target power (\command{mafc power --power}).
 }
 \usage{
-power_for_trials(dprime, trials, k = NULL, task = "mafc", alpha = 0.05,
+power_for_trials(dprime, trials, k = NULL, task = NULL, alpha = 0.05,
                  test = "difference", dprime0 = NULL, pd0 = NULL,
                  statistic = "exact", errors = c("raise", "na"), data = NULL)
-trials_for_power(dprime, power, k = NULL, task = "mafc", alpha = 0.05,
+trials_for_power(dprime, power, k = NULL, task = NULL, alpha = 0.05,
                  test = "difference", dprime0 = NULL, pd0 = NULL,
                  statistic = "exact", errors = c("raise", "na"), data = NULL)
 power(...)
@@ -29,7 +29,8 @@ power(...)
   \item{k}{numeric: the number of alternatives K for a task that takes one
     (\code{"mafc"}: from 2 to 2147483647); left out, or \code{NA}, for a
     task without K.}
-  \item{task}{character: the task, as in \code{\link{estimate}}.}
+  \item{task}{character: the task, as in \code{\link{estimate}}.
+    \code{NULL}, the default, is \code{"mafc"}.}
   \item{alpha}{numeric: the level of the test, strictly between 0 and 1.}
   \item{test, dprime0, pd0}{the test and its null, as in
     \code{\link{estimate}}; by default the test against guessing.}

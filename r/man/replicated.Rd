@@ -14,16 +14,16 @@
   (\command{mafc replicated-power}).
 }
 \usage{
-replicated(correct, trials, k = NULL, task = "mafc", model = "chance-corrected",
+replicated(correct, trials, k = NULL, task = NULL, model = "chance-corrected",
            level = 0.95, test = "difference", dprime0 = NULL, pd0 = NULL,
            no_overdispersion = FALSE, data = NULL)
 assessors(correct, trials, level = 0.95, errors = c("raise", "na"), data = NULL)
 replicated_power(dprime = NULL, gamma, assessors, replications, k = NULL,
-                 task = "mafc", model = "chance-corrected", alpha = 0.05,
+                 task = NULL, model = "chance-corrected", alpha = 0.05,
                  test = "difference", dprime0 = NULL, pd0 = NULL, pd = NULL,
                  draws = 10000, seed = 1, errors = c("raise", "na"))
 assessors_for_power(dprime = NULL, gamma, replications, power, k = NULL,
-                    task = "mafc", model = "chance-corrected", alpha = 0.05,
+                    task = NULL, model = "chance-corrected", alpha = 0.05,
                     test = "difference", dprime0 = NULL, pd0 = NULL, pd = NULL,
                     draws = 10000, seed = 1, errors = c("raise", "na"))
 }

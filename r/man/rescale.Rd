@@ -8,7 +8,7 @@
   delta method: se(Pd) = se(Pc)/(1 - p_g), se(d') = se(Pc)/(dPc/dd').
 }
 \usage{
-rescale(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = "mafc",
+rescale(pc = NULL, pd = NULL, dprime = NULL, se = NULL, task = NULL,
         k = NULL, errors = c("raise", "na"))
 }
 \arguments{

@@ -598,6 +598,11 @@ async function choiceNames(page) {
     const names = await page.evaluate((what) => engineChoiceNames(page.statistics, what), s.what);
     assert.deepEqual(s.names, names, `#${s.id} offers the ${s.what} choices`);
   }
+  // Each option has its caption in both languages.
+  const uncaptioned = await page.$$eval("select[data-choice] option", (options) =>
+    options.filter((o) => !(o.dataset.label in LABELS.en && o.dataset.label in LABELS.ja))
+      .map((o) => `${o.parentElement.dataset.choice}: ${o.value}`));
+  assert.deepEqual(uncaptioned, [], "choices without a caption in English and Japanese");
   const table = readFileSync(path.join(path.dirname(fileURLToPath(import.meta.url)), "..", "choices", "unknown-names.tsv"), "utf8");
   const expected = Object.fromEntries(table.split("\n").filter((l) => l && !l.startsWith("#")).slice(1).map((l) => l.split("\t")));
   const hostile = "x\x1b]0;t\x07";

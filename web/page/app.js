@@ -24,6 +24,30 @@ function label(key) {
   return LABELS[page.language][key];
 }
 
+// A choice's option caption by its key: "interval" and "lr" are
+// intervalLr, "replicated model" and "chance-corrected"
+// replicatedModelChanceCorrected.
+function choiceLabelKey(what, name) {
+  const words = `${what} ${name}`.split(/[ -]/).filter((w) => w);
+  return words.map((w, i) => (i === 0 ? w : w[0].toUpperCase() + w.slice(1))).join("");
+}
+
+// The selects of the library's choices, offering the names the engine's
+// tables list, in their order: a value added to a table is on the page at
+// once (its caption is its name until LABELS has one).
+function fillChoices() {
+  for (const select of document.querySelectorAll("select[data-choice]")) {
+    const what = select.dataset.choice;
+    for (const name of engineChoiceNames(page.statistics, what)) {
+      const option = document.createElement("option");
+      option.value = name;
+      option.dataset.label = choiceLabelKey(what, name);
+      option.textContent = label(option.dataset.label) ?? name;
+      select.appendChild(option);
+    }
+  }
+}
+
 // ---- Showing numbers and errors ------------------------------------------
 
 // The digits asked for; while the field holds anything else, its sentence
@@ -397,7 +421,7 @@ function showLabels(language) {
   page.language = language;
   document.documentElement.lang = language;
   for (const element of document.querySelectorAll("[data-label]")) {
-    element.textContent = label(element.dataset.label);
+    element.textContent = label(element.dataset.label) ?? element.value;
   }
   document.title = label("title");
 }
@@ -469,6 +493,7 @@ function loadStatistics() {
       fail();
       return;
     }
+    fillChoices();
     updateEstimate();
     updateReplicated();
     updatePower();

@@ -112,12 +112,14 @@ struct Field {
 // A result held inside another, after its fields: one (the common estimate
 // of a comparison) or one per item (each group's estimate).  The surfaces
 // show it as a record of its own (Python), a data frame (R) or rows (the
-// command line).
+// command line).  A part that is no result (the names that label a part's
+// rows, a fit's notes) has no record and gives its Python type instead.
 struct Part {
   std::string_view name;
-  std::string_view record;  // the description of the part's results
+  std::string_view record;  // the description of the part's results; "" for a value
   bool many;                // one per item, not one
   std::string_view meaning;
+  std::string_view type = {};  // a value's Python type: "list[str]"
 };
 
 // A result type: its name on the surfaces that name types (mafc.Estimate in

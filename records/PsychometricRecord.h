@@ -2,9 +2,10 @@
 // the fit's summary, the likelihood-ratio tests and the fitted rows.
 // `mafc fit --table NAME` writes one of them per table, each parameter's and
 // threshold's row led by the names the command writes itself (parameter or
-// criterion, and unit); Python's mafc.fit() returns the summary's fields as
-// the record PsychometricFit with the parameters, thresholds and fitted rows
-// as record arrays; R's fit_psychometric() the same as data frames.
+// criterion, and unit); Python's mafc.fit() returns the record Fit, the
+// summary's fields with the parameters, thresholds, tests and fitted rows as
+// record arrays and their names as lists (its parts); R's fit_psychometric()
+// the same as data frames.
 #pragma once
 
 #include <mafc/records/Field.h>
@@ -62,9 +63,32 @@ inline constexpr Field<PsychometricFit> kPsychometricFitFields[] = {
      "draws whose refit did not converge, left out"},
     {"seed", &PsychometricFit::seed, "the seed of the draws"},
 };
+// What a fit holds besides its summary: its tables, and the names that label
+// their rows (the command line writes them as the tables' first columns).
+inline constexpr Part kPsychometricFitParts[] = {
+    {"parameters", "FitParameter", true, "one row per parameter and unit, named by parameter_names"},
+    {"parameter_names", "", true,
+     "the (parameter, unit) of each row of parameters: \"alpha\", \"beta\" or \"lapse\", and the "
+     "unit, \"\" when shared", "list[tuple[str, str]]"},
+    {"thresholds", "Threshold", true, "one row per criterion and unit, named by threshold_names"},
+    {"threshold_names", "", true, "the (criterion, unit) of each row of thresholds",
+     "list[tuple[str, str]]"},
+    {"tests", "LikelihoodRatio", true, "the likelihood-ratio tests asked for, named by test_names"},
+    {"test_names", "", true,
+     "the (test, null) of each row of tests: lr_lapse or lr_separate_..., and the null "
+     "distribution in words", "list[tuple[str, str]]"},
+    {"fitted", "FittedRow", true, "one row per input row; its unit is units[row_unit[i]]"},
+    {"units", "", true, "the units' names, in order of first appearance", "list[str]"},
+    {"row_unit", "", true, "the unit of each input row, an index into units", "list[int]"},
+    {"unit_values", "", true, "the fitted (alpha, beta, lapse) of each unit",
+     "list[tuple[float, float, float]]"},
+    {"notes", "", true, "what could not be computed: a bound not found, a threshold out of reach",
+     "list[str]"},
+};
+
 inline constexpr Description<PsychometricFit> kPsychometricFitRecord{
-    "PsychometricFit", "a psychometric fit on the d' scale: its likelihood and goodness of fit",
-    kPsychometricFitFields};
+    "Fit", "a psychometric fit on the d' scale: its likelihood and goodness of fit",
+    kPsychometricFitFields, kPsychometricFitParts};
 
 inline constexpr Field<LikelihoodRatioTest> kLikelihoodRatioFields[] = {
     {"statistic", &LikelihoodRatioTest::statistic, "G^2 = 2 (l_general - l_restricted)"},

@@ -123,10 +123,12 @@ def _one_frame(record):
 def _record_type(name, meaning, fields, parts):
     """The NamedTuple of one result, from its description (records/ in the
     sources): the fields in order, int or float, with their meanings, then
-    the results it holds (one record, or a record array of many)."""
+    the results it holds (one record, or a record array of many) and the
+    values that label them (lists)."""
     kinds = {"int": int, "float": float}
     record = NamedTuple(name, [(field, kinds[kind]) for field, kind, *_ in fields] +
-                        [(part, Any if many else globals()[of]) for part, of, many, _ in parts])
+                        [(part, globals()[of] if of and not many else Any)
+                         for part, of, many, *_ in parts])
     lines = [f"One result: {meaning}.", ""]
     if not parts:
         lines += ["An array call returns a NumPy record array with the same fields,",
@@ -147,8 +149,9 @@ def _record_type(name, meaning, fields, parts):
                 line = "   "
             line += " " + word
         lines.append(line)
-    for part, of, many, text in parts:
-        lines.append(f"{part} : " + (f"numpy.recarray of mafc.{of}" if many else f"mafc.{of}"))
+    for part, of, many, text, kind in parts:
+        shown = kind if not of else f"mafc.RecordArray of mafc.{of}" if many else f"mafc.{of}"
+        lines.append(f"{part} : {shown}")
         words, line = text.split(), "   "
         for word in words:
             if len(line) + 1 + len(word) > 76:
@@ -316,40 +319,16 @@ def rates(hits, false_alarms, task="yes-no", *, errors="raise", threads=None):
     """
     return _call(_mafc._rates, None, False, hits, false_alarms, task, errors, threads)
 
-class Fit(NamedTuple):
-    """The result of mafc.fit(): a psychometric function on the d' scale.
+def _fit_parameter(self, name, unit=""):
+    """The FitParameter row of a parameter ("alpha", "beta", "lapse") and unit
+    ("" for a shared one)."""
+    for i, (n, u) in enumerate(self.parameter_names):
+        if n == name and u == unit:
+            return self.parameters[i]
+    raise KeyError((name, unit))
 
-    summary is the record PsychometricFit (log_likelihood, deviance, df,
-    p_gof, the bootstrap's draws and seed...); parameters a FitParameter
-    record array, one row per parameter and unit, named by parameter_names
-    ((parameter, unit) pairs, unit "" when shared); thresholds a Threshold
-    record array named by threshold_names ((criterion, unit)); tests a
-    LikelihoodRatio record array named by test_names ((test, null)); fitted
-    a FittedRow record array, one row per input row, whose unit is
-    units[row_unit[i]]; unit_values the (alpha, beta, lapse) of each unit;
-    notes what could not be computed (a bound not found, a threshold out of
-    reach).  The numbers are those of ``mafc fit``.
-    """
 
-    summary: Any
-    parameters: Any
-    parameter_names: Any
-    thresholds: Any
-    threshold_names: Any
-    tests: Any
-    test_names: Any
-    fitted: Any
-    units: Any
-    row_unit: Any
-    unit_values: Any
-    notes: Any
-
-    def parameter(self, name, unit=""):
-        """The FitParameter row of a parameter ("alpha", "beta", "lapse")."""
-        for i, (n, u) in enumerate(self.parameter_names):
-            if n == name and u == unit:
-                return self.parameters[i]
-        raise KeyError((name, unit))
+Fit.parameter = _fit_parameter
 
 
 def fit(stimulus, correct, trials, task=_mafc._DEFAULT_TASK, k=None, group=None, *, form="power",
@@ -399,15 +378,13 @@ def fit(stimulus, correct, trials, task=_mafc._DEFAULT_TASK, k=None, group=None,
     stimulus, correct, trials = (_np.ravel(a).astype(float) for a in _np.broadcast_arrays(
         _np.asarray(stimulus, dtype=float), _np.asarray(correct, dtype=float),
         _np.asarray(trials, dtype=float)))
-    out = _mafc._fit(stimulus, correct, trials, task, k, group, form, scale, by, list(separate),
-                     lapse, estimate_lapse, lapse_max, level, list(threshold_dprime),
-                     list(threshold_pc), threshold_task, threshold_k, threshold_with_lapse,
-                     bootstrap, seed, test_lapse, list(test_separate))
-    return Fit(**out)
+    return _mafc._fit(stimulus, correct, trials, task, k, group, form, scale, by, list(separate),
+                      lapse, estimate_lapse, lapse_max, level, list(threshold_dprime),
+                      list(threshold_pc), threshold_task, threshold_k, threshold_with_lapse,
+                      bootstrap, seed, test_lapse, list(test_separate))
 
 
 __all__ = _RECORDS + [
-    "Fit",
     "RecordArray",
     "fit",
     "links",

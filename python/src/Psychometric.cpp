@@ -51,7 +51,7 @@ py::object Item(const py::object& values, std::size_t i, std::size_t n, const ch
   return values;
 }
 
-py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& trials,
+py::object Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& trials,
              const py::object& task, const py::object& k, const py::object& group,
              const std::string& form, const std::string& scale, const std::string& by,
              const std::vector<std::string>& separate, double lapse, bool estimateLapse,
@@ -98,7 +98,7 @@ py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& tri
     tests = stats::RequestedTests(rows, groups, o, plan.testLapse, plan.testSeparate);
     fitted = stats::FittedRows(fit, o, rows);
   });
-  py::list parameterNames, thresholdNames, testNames;
+  py::list parameterNames, thresholdNames, testNames, unitValues;
   for (const auto& p : fit.parameters) parameterNames.append(py::make_tuple(stats::FitParameterName(p.parameter), p.unit));
   for (const auto& t : fit.thresholds)
     thresholdNames.append(py::make_tuple(stats::psychometric::CriterionText(o.thresholds[t.criterion]), t.unit));
@@ -107,26 +107,17 @@ py::dict Fit(const Doubles& stimulus, const Doubles& correct, const Doubles& tri
     testNames.append(py::make_tuple(t.name, t.test.null));
     testValues.push_back(t.test);
   }
-  py::dict out;
-  out["summary"] = RecordTuple(rec::kPsychometricFitRecord, fit);
-  out["parameters"] = RecordArray(rec::kFitParameterRecord, {static_cast<py::ssize_t>(fit.parameters.size())},
-                                  fit.parameters.data());
-  out["parameter_names"] = parameterNames;
-  out["thresholds"] = RecordArray(rec::kThresholdRecord, {static_cast<py::ssize_t>(fit.thresholds.size())},
-                                  fit.thresholds.data());
-  out["threshold_names"] = thresholdNames;
-  out["tests"] = RecordArray(rec::kLikelihoodRatioRecord, {static_cast<py::ssize_t>(testValues.size())},
-                             testValues.data());
-  out["test_names"] = testNames;
-  out["fitted"] = RecordArray(rec::kFittedRowRecord, {static_cast<py::ssize_t>(fitted.size())}, fitted.data());
-  out["units"] = fit.units;
-  std::vector<std::size_t> rowUnit = fit.rowUnit;
-  out["row_unit"] = rowUnit;
-  py::list values;
-  for (const auto& v : fit.unitValues) values.append(py::make_tuple(v.alpha, v.beta, v.lapse));
-  out["unit_values"] = values;
-  out["notes"] = fit.notes;
-  return out;
+  for (const auto& v : fit.unitValues) unitValues.append(py::make_tuple(v.alpha, v.beta, v.lapse));
+  const auto many = [](const auto& d, const auto& rows) {
+    return RecordArray(d, {static_cast<py::ssize_t>(rows.size())}, rows.data());
+  };
+  // In the order of the description's parts.
+  return RecordTuple(rec::kPsychometricFitRecord, fit,
+                     {many(rec::kFitParameterRecord, fit.parameters), parameterNames,
+                      many(rec::kThresholdRecord, fit.thresholds), thresholdNames,
+                      many(rec::kLikelihoodRatioRecord, testValues), testNames,
+                      many(rec::kFittedRowRecord, fitted), py::cast(fit.units),
+                      py::cast(fit.rowUnit), unitValues, py::cast(fit.notes)});
 }
 
 mafc::tasks::KOption KOf(const py::object& k) {

@@ -28,7 +28,7 @@ py::list RecordDescriptions() {
     py::list parts;
     for (const auto& part : r.parts) {
       parts.append(py::make_tuple(std::string(part.name), std::string(part.record), part.many,
-                                  std::string(part.meaning)));
+                                  std::string(part.meaning), std::string(part.type)));
     }
     records.append(py::make_tuple(std::string(r.name), std::string(r.meaning), fields, parts));
   }

@@ -26,8 +26,9 @@ py::dtype RecordDtype(const std::vector<mafc::records::FieldInfo>& fields);
 
 // Every description as the package builds its record types from them:
 // a list of (name, meaning, [(field, "int" | "float", meaning, when, when's
-// sentence), ...], [(part, record, many, meaning), ...]), `when` one of
-// "always", "tested", "asymptotic".
+// sentence), ...], [(part, record, many, meaning, type), ...]), `when` one of
+// "always", "tested", "asymptotic"; a part's record is "" for a value, whose
+// Python type is `type`.
 py::list RecordDescriptions();
 
 // The results rows[0..n) as a record array of `shape`.

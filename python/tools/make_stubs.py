@@ -13,13 +13,25 @@ import sys
 from mafc import _mafc
 
 
+# The methods the package adds to a record type (mafc/__init__.py).
+METHODS = {
+    "Fit": ['    def parameter(self, name: str, unit: str = "") -> Any: ...'],
+}
+
+
+def part_type(of, many, kind):
+    """A part's annotation: a value's own type, a record array or a record."""
+    return kind if not of else "RecordArray" if many else of
+
+
 def record_classes():
     classes = []
     for name, _, fields, parts in _mafc._records():
         lines = [f"class {name}(NamedTuple):"]
         lines += [f"    {field}: {kind}" for field, kind, *_ in fields]
-        lines += [f"    {part}: " + ("RecordArray" if many else of) for part, of, many, _ in parts]
+        lines += [f"    {part}: {part_type(of, many, kind)}" for part, of, many, _, kind in parts]
         lines.append("    def to_frame(self) -> Any: ...")
+        lines += METHODS.get(name, [])
         classes.append("\n".join(lines))
     return "\n\n".join(classes)
 

@@ -52,7 +52,7 @@ def test_public_names_have_help_and_stubs():
     assert sorted(mafc.__all__) == sorted(FUNCTIONS + MAKERS + [
         "Estimate", "Power", "SampleSize", "Pair", "Rescaled", "Comparison", "Rates", "Task",
         "YesNo", "YesNoPower", "YesNoSampleSize", "SameDifferent", "SameDifferentPower", "TwoAc",
-        "TwoAcPower", "FitParameter", "Threshold", "PsychometricFit", "LikelihoodRatio",
+        "TwoAcPower", "FitParameter", "Threshold", "LikelihoodRatio",
         "FittedRow", "Fit", "links", "Replicated", "Assessor", "ReplicatedPower",
         "AssessorsForPower", "RecordArray"])
     for name in FUNCTIONS:

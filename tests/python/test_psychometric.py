@@ -44,9 +44,9 @@ def test_fit_gives_the_command_lines_numbers():
     for field in ("estimate", "lower", "upper", "boot_lower", "boot_upper"):
         assert float(row[field]) == pytest.approx(f.thresholds[0][field], rel=1e-15), field
     [row] = cli_table("summary", *options)
-    assert float(row["log_likelihood"]) == pytest.approx(f.summary.log_likelihood, rel=1e-15)
-    assert float(row["p_gof"]) == f.summary.p_gof
-    assert (f.summary.bootstrap_draws, f.summary.seed) == (100, 5)
+    assert float(row["log_likelihood"]) == pytest.approx(f.log_likelihood, rel=1e-15)
+    assert float(row["p_gof"]) == f.p_gof
+    assert (f.bootstrap_draws, f.seed) == (100, 5)
     assert f.parameter("lapse").at_bound == 0
 
 
@@ -98,8 +98,8 @@ def test_statsmodels_glm_reaches_the_fits_maximum():
         # IRLS stops on the deviance's change (1e-14), which leaves the
         # coefficients within about 1e-7 of the maximum.
         assert glm.params == pytest.approx(best, rel=1e-6), task
-        assert glm.llf == pytest.approx(f.summary.log_likelihood, rel=1e-12), task
-        assert glm.llf <= f.summary.log_likelihood + 1e-12
+        assert glm.llf == pytest.approx(f.log_likelihood, rel=1e-12), task
+        assert glm.llf <= f.log_likelihood + 1e-12
         # Started at the fit's maximum, IRLS stays there: it is the GLM's own.
         again = sm.GLM(np.column_stack([correct, trials - correct]), sm.add_constant(np.log(x)),
                        family=family).fit(start_params=best, tol=1e-14, maxiter=200)

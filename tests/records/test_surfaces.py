@@ -204,12 +204,19 @@ def test_python_records_and_arrays_are_the_descriptions():
             [{"int": int, "float": float}[f[1]] for f in fields], name
         for field in fields:
             assert field[0] in record.__doc__ and field[2].split()[0] in record.__doc__
-        for part, of, many, _ in parts:
-            held = getattr(comparison, part)
-            if many:
+        whole = {"Comparison": comparison, "Fit": fit}
+        assert not parts or name in whole, name
+        for part, of, many, text, kind in parts:
+            held = getattr(whole[name], part)
+            assert part in record.__doc__ and text.split()[0] in record.__doc__
+            if not of:
+                assert isinstance(held, list) and kind.startswith("list["), (name, part)
+            elif many:
                 assert held.dtype.names == getattr(mafc, of)._fields
             else:
                 assert isinstance(held, getattr(mafc, of))
+        if name == "Fit":
+            assert isinstance(fit, record)
         if name == "Replicated":
             # One panel, one fit: no array call makes several.
             assert isinstance(mafc.replicated([3, 1, 4], 4, task="triangle"), record)
@@ -234,7 +241,8 @@ def test_type_stubs_are_the_descriptions():
         body = [(s.target.id, ast.unparse(s.annotation)) for s in classes[name].body
                 if isinstance(s, ast.AnnAssign)]
         assert body == [(f[0], f[1]) for f in fields] + \
-            [(p[0], "RecordArray" if p[2] else p[1]) for p in PARTS[name]], name
+            [(p[0], p[4] if not p[1] else "RecordArray" if p[2] else p[1])
+             for p in PARTS[name]], name
 
 
 def test_web_fields_are_the_descriptions():

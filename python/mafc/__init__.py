@@ -205,7 +205,8 @@ class Task:
     Made by mafc.task(name) with a name of mafc.tasks(): "mafc" (K
     alternatives), "duo-trio", "triangle", "tetrad", "abx", "abx-io",
     "same-different-io", "dual-pair" (4IAX), "match-to-sample" (K
-    comparisons), "hexad", and the double protocols "double-mafc" (K),
+    comparisons), "hexad", "two-out-of-five",
+    "two-out-of-five-forgiving", and the double protocols "double-mafc" (K),
     "double-duo-trio", "double-triangle", "double-tetrad" (right only when
     both runs are: Pc squared).  Its functions
     are those of ``mafc pc --task NAME`` and ``mafc dprime --task NAME``,

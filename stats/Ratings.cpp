@@ -299,8 +299,8 @@ ProfileBounds DaInterval(const Likelihood& l, const Fit& fit, double da, double 
     Fit f = Maximise(profile, last, false);
     if (!f.converged) f = Maximise(profile, start, false);
     if (!f.converged)
-      throw Error(ErrorKind::NoConvergence,
-                  "The profile likelihood of d_a has no maximum at d_a = " + ShortestText(held) + ".");
+      throw Error(ErrorKind::NoConvergence, "The profile likelihood of d_a did not converge.",
+                  "ratings_fit");
     last = f.p;
     return std::max(0.0, 2.0 * (fit.value - f.value));
   };

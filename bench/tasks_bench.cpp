@@ -53,8 +53,13 @@ void TimeGrid(benchmark::State& state, const std::string& key, int repeat, Call 
 
 KOption KFor(const Task& task) { return task.TakesK() ? KOption(4) : std::nullopt; }
 
+// The tasks of two-dimensional integrals, timed once per point.
+bool Slow(const Task& task) {
+  return task.Name() == "match-to-sample" || task.Name().starts_with("two-out-of-five");
+}
+
 void BM_Evaluate(benchmark::State& state, const Task* task) {
-  const int repeat = task->Name() == "match-to-sample" ? 1 : 16;
+  const int repeat = Slow(*task) ? 1 : 16;
   TimeGrid(state, std::string(task->Name()) + " pc", repeat, [task](double d) {
     benchmark::DoNotOptimize(task->Evaluate(d, KFor(*task)));
   });
@@ -63,7 +68,7 @@ void BM_Evaluate(benchmark::State& state, const Task* task) {
 void BM_Inverse(benchmark::State& state, const Task* task) {
   std::vector<mafc::precise::PcValue> values;
   for (double d : kGrid) values.push_back(task->Evaluate(d, KFor(*task)));
-  const int repeat = task->Name() == "match-to-sample" ? 1 : 8;
+  const int repeat = Slow(*task) ? 1 : 8;
   std::size_t i = 0;
   TimeGrid(state, std::string(task->Name()) + " inverse", repeat, [&](double) {
     const auto& v = values[i++ % values.size()];
@@ -153,7 +158,7 @@ const int kRegistered = [] {
     auto* inverse = benchmark::RegisterBenchmark(("Inverse/" + name).c_str(), BM_Inverse, task);
     evaluate->Unit(benchmark::kMillisecond);
     inverse->Unit(benchmark::kMillisecond);
-    if (name == "match-to-sample") {
+    if (Slow(*task)) {
       evaluate->Iterations(2);
       inverse->Iterations(1);
     }

@@ -16,6 +16,7 @@
 #include "cli/DPrimeCommand.h"
 #include "cli/EstimateCommand.h"
 #include "cli/FitCommand.h"
+#include "cli/RatingsCommand.h"
 #include "cli/FileStreams.h"
 #include "cli/HelpTexts.h"
 #include "cli/PcCommand.h"
@@ -57,6 +58,7 @@ constexpr CommandEntry kCommands[] = {
     {"yes-no", AddYesNoCommand},
     {"same-different", AddSameDifferentCommand},
     {"2ac", AddTwoAcCommand},
+    {"ratings", AddRatingsCommand},
 #ifdef MAFC_HAVE_PLOT
     {"plot", AddPlotCommand},
 #endif

@@ -13,6 +13,7 @@
 #include <mafc/records/RescaleRecord.h>
 #include <mafc/records/ReplicatedRecord.h>
 #include <mafc/records/RatesRecord.h>
+#include <mafc/records/RatingsRecord.h>
 #include <mafc/records/SameDifferentRecord.h>
 #include <mafc/records/TwoAcRecord.h>
 #include <mafc/records/YesNoRecord.h>
@@ -37,6 +38,10 @@ inline std::vector<RecordInfo> AllRecords() {
       Info(kSameDifferentPowerRecord),
       Info(kTwoAcRecord),
       Info(kTwoAcPowerRecord),
+      Info(kRatingsThresholdRecord),
+      Info(kRocPointRecord),
+      Info(kRatingsFitRecord),
+      Info(kRatingsRecord),
       Info(kReplicatedRecord),
       Info(kAssessorRecord),
       Info(kReplicatedPowerRecord),

@@ -7,6 +7,7 @@
 #include "stats/Multiplicity.h"
 #include "stats/Pairwise.h"
 #include "stats/Power.h"
+#include "stats/Ratings.h"
 #include "stats/Replicated.h"
 #include "stats/TwoAc.h"
 #include "stats/TwoByTwo.h"
@@ -21,7 +22,7 @@ std::span<const ChoiceNames* const> LibraryChoices() {
       &TestStatisticChoice(), &IntervalChoice(), &CorrectionChoice(), &NullScaleChoice(),
       &PowerStatisticChoice(), &AdjustmentChoice(), &PairStatisticChoice(),
       &ReplicatedModelChoice(),
-      &TableTestChoice(), &TwoAcStatisticChoice(), &AlternativeChoice(),
+      &TableTestChoice(), &TwoAcStatisticChoice(), &AlternativeChoice(), &RatingsModelChoice(),
   };
   return all;
 }

@@ -1,7 +1,7 @@
 // The named choices of the tasks and the statistics, by what they choose
 // ("task", "rates model", "test", "statistic", "interval", "correction",
 // "null scale", "power statistic", "adjustment", "pair test", "difference test",
-// "2-AC statistic", "alternative"), for
+// "2-AC statistic", "alternative", "ratings model"), for
 // the surfaces that pass a name through as text (R, the web page) and check
 // it here before the call.  Each table lives beside its enum; this only
 // lists them.

@@ -115,6 +115,36 @@ struct Likelihood {
   }
 };
 
+// The likelihood with d_a held at `da`: the parameters are the thresholds
+// and, in the unequal-variance model, s = log σ, with μ = d_a·√((1 + σ²)/2).
+struct DaProfile {
+  const Likelihood& full;
+  double da;
+
+  std::size_t Size() const { return full.Size() - 1; }
+
+  double operator()(const std::vector<double>& q, std::vector<double>* grad) const {
+    const std::size_t k = full.K();
+    std::vector<double> p(q.begin(), q.begin() + static_cast<std::ptrdiff_t>(k - 1));
+    double dmuds = 0.0;
+    if (full.unequal) {
+      const double e2 = std::exp(2.0 * q[k - 1]), r = std::sqrt((1.0 + e2) / 2.0);
+      p.push_back(da * r);
+      p.push_back(q[k - 1]);
+      dmuds = da * e2 / (2.0 * r);
+    } else {
+      p.push_back(da);
+    }
+    if (!grad) return full(p, nullptr);
+    std::vector<double> g;
+    const double value = full(p, &g);
+    if (g.size() != full.Size()) return value;  // off the parameter space
+    grad->assign(g.begin(), g.begin() + static_cast<std::ptrdiff_t>(k - 1));
+    if (full.unequal) grad->push_back(g[k] + g[k - 1] * dmuds);
+    return value;
+  }
+};
+
 struct Fit {
   std::vector<double> p;
   std::vector<double> covariance;  // Size() × Size(), row-major
@@ -150,7 +180,8 @@ bool Solve(std::vector<double> a, std::vector<double> b, std::size_t d, std::vec
 }
 
 // The Hessian by central differences of the exact gradient, symmetrised.
-std::vector<double> Hessian(const Likelihood& l, const std::vector<double>& p, double relativeStep = 1e-5) {
+template <class L>
+std::vector<double> Hessian(const L& l, const std::vector<double>& p, double relativeStep = 1e-5) {
   const std::size_t d = p.size();
   std::vector<double> h(d * d, 0.0), gp, gm;
   for (std::size_t i = 0; i < d; ++i) {
@@ -168,7 +199,10 @@ std::vector<double> Hessian(const Likelihood& l, const std::vector<double>& p, d
   return h;
 }
 
-Fit Maximise(const Likelihood& l, std::vector<double> p) {
+// The maximum by Newton's method from p, with the covariance of the
+// estimates when `information` is asked for.
+template <class L>
+Fit Maximise(const L& l, std::vector<double> p, bool information = true) {
   const std::size_t d = p.size();
   std::vector<double> g, x;
   double value = l(p, &g);
@@ -186,9 +220,14 @@ Fit Maximise(const Likelihood& l, std::vector<double> p) {
       for (std::size_t i = 0; i < d; ++i) a[i * d + i] += shift;
       ok = Solve(a, g, d, x);
       if (ok) {
-        double dot = 0.0;
-        for (std::size_t i = 0; i < d; ++i) dot += x[i] * g[i];
-        ok = dot > 0.0;
+        // An ascent direction, or a step too small to matter at a point
+        // where the gradient vanishes (a symmetric table's start).
+        double dot = 0.0, size = 0.0;
+        for (std::size_t i = 0; i < d; ++i) {
+          dot += x[i] * g[i];
+          size = std::max(size, std::fabs(x[i]) / (1.0 + std::fabs(p[i])));
+        }
+        ok = dot > 0.0 || (shift == 0.0 && size < 1e-15);
       }
       if (!ok) shift = shift == 0.0 ? 1e-6 : shift * 10;
     }
@@ -209,6 +248,7 @@ Fit Maximise(const Likelihood& l, std::vector<double> p) {
     value = next;
     if (scale == 1.0 && size < 1e-13 && shift == 0.0) {
       Fit fit{p, {}, value, true};
+      if (!information) return fit;
       // The information for the standard errors: Richardson's extrapolation
       // of two differenced Hessians, its error O(step⁴).
       std::vector<double> hh = Hessian(l, p, 2e-4), half = Hessian(l, p, 1e-4), col;
@@ -229,23 +269,46 @@ Fit Maximise(const Likelihood& l, std::vector<double> p) {
 
 RatingsModelFit NaNFit(std::size_t thresholds) {
   RatingsModelFit f{};
-  f.mu = f.muSe = f.sigma = f.sigmaSe = f.da = f.daSe = f.slope = f.slopeSe = kNaN;
-  f.auc = f.aucLower = f.aucUpper = f.logLikelihood = kNaN;
-  f.thresholds.assign(thresholds, kNaN);
-  f.thresholdSe.assign(thresholds, kNaN);
+  f.mu = f.muSe = f.sigma = f.sigmaSe = f.da = f.daSe = f.daLower = f.daUpper = kNaN;
+  f.slope = f.slopeSe = f.auc = f.aucLower = f.aucUpper = f.logLikelihood = kNaN;
+  for (std::size_t k = 0; k < thresholds; ++k)
+    f.thresholds.push_back({static_cast<std::int64_t>(k + 1), kNaN, kNaN});
   return f;
 }
 
 double Phi(double x) { return std::exp(LogCdf(x)); }
 
-void FillAuc(RatingsModelFit& f, double z) {
+// The AUC and its interval from d_a's, through the monotone Φ(·/√2).
+void FillAuc(RatingsModelFit& f) {
   constexpr double kRoot2 = 1.41421356237309504880;
   f.auc = Phi(f.da / kRoot2);
-  if (std::isfinite(f.daSe)) {
-    f.aucLower = Phi((f.da - z * f.daSe) / kRoot2);
-    f.aucUpper = Phi((f.da + z * f.daSe) / kRoot2);
-  } else {
-    f.aucLower = f.aucUpper = std::isinf(f.da) ? f.auc : kNaN;
+  f.aucLower = Phi(f.daLower / kRoot2);
+  f.aucUpper = Phi(f.daUpper / kRoot2);
+}
+
+// The profile-likelihood interval of d_a at the deviance `limit`: where
+// 2(ℓ̂ − max ℓ at d_a held) reaches it, each profile maximised from the last
+// one's thresholds (and σ).  NaN bounds when a profile has no maximum.
+ProfileBounds DaInterval(const Likelihood& l, const Fit& fit, double da, double limit) {
+  const std::size_t k = l.K();
+  std::vector<double> start(fit.p.begin(), fit.p.begin() + static_cast<std::ptrdiff_t>(k - 1));
+  if (l.unequal) start.push_back(fit.p[k]);
+  std::vector<double> last = start;
+  const auto deviance = [&](double held) {
+    const DaProfile profile{l, held};
+    Fit f = Maximise(profile, last, false);
+    if (!f.converged) f = Maximise(profile, start, false);
+    if (!f.converged)
+      throw Error(ErrorKind::NoConvergence, "The profile likelihood of d_a did not converge.",
+                  "ratings_fit");
+    last = f.p;
+    return std::max(0.0, 2.0 * (fit.value - f.value));
+  };
+  try {
+    return ProfileInterval(deviance, da, limit, -kInf, kInf);
+  } catch (const Error& e) {
+    if (e.Kind() != ErrorKind::NoConvergence) throw;
+    return {kNaN, kNaN};
   }
 }
 
@@ -266,6 +329,15 @@ std::vector<double> Expand(const std::vector<double>& used, const std::vector<st
 }
 
 }  // namespace
+
+const Choice<RatingsModel>& RatingsModelChoice() {
+  static const Choice<RatingsModel> choice(
+      "ratings model",
+      {{"both", RatingsModel::Both, "the equal- and the unequal-variance fit"},
+       {"equal", RatingsModel::Equal, "the equal-variance fit (z-ROC slope 1)"},
+       {"unequal", RatingsModel::Unequal, "the unequal-variance fit (the slope estimated)"}});
+  return choice;
+}
 
 double FittedHitRate(const RatingsModelFit& fit, double falseAlarmRate) {
   const double zf = Probit(falseAlarmRate, 1.0 - falseAlarmRate);
@@ -289,7 +361,7 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
   for (std::size_t k = 0; k + 1 < J; ++k) {
     sAbove -= static_cast<double>(table.signal[k]);
     nAbove -= static_cast<double>(table.noise[k]);
-    e.points.push_back({nAbove / noiseTotal, sAbove / signalTotal});
+    e.points.push_back({static_cast<std::int64_t>(k + 1), nAbove / noiseTotal, sAbove / signalTotal});
   }
 
   Likelihood l{{}, {}, false};
@@ -310,28 +382,10 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
                      "Every rating is in one category; a ratings table needs ratings in at least two "
                      "categories to say anything about d'.", "ratings_one_category");
 
-  const double z = -Probit((1.0 - options.level) / 2, (1.0 + options.level) / 2);
+  const double limit = ChiSquaredLimit(options.level);
   e.equal = NaNFit(J - 1);
   e.unequal = NaNFit(J - 1);
   e.slopeStatistic = e.slopePValue = kNaN;
-
-  // Rows that overlap in at most one category: μ → ±inf.
-  const bool above = noiseHigh <= signalLow, below = signalHigh <= noiseLow;
-  if (above || below) {
-    for (RatingsModelFit* f : {&e.equal, &e.unequal}) {
-      f->mu = f->da = above ? kInf : -kInf;
-      FillAuc(*f, z);
-      f->logLikelihood = 0.0;
-      for (std::size_t j = 0; j < K; ++j) {
-        if (l.m[j] > 0) f->logLikelihood += l.m[j] * std::log(l.m[j] / signalTotal);
-        if (l.n[j] > 0) f->logLikelihood += l.n[j] * std::log(l.n[j] / noiseTotal);
-      }
-    }
-    e.equal.sigma = e.equal.slope = 1.0;
-    e.unequalNote = "The A and not-A ratings overlap in at most one category: the likelihood has "
-                    "no finite maximum, and d_a is " + std::string(above ? "inf" : "-inf") + ".";
-    return e;
-  }
 
   // Start: the thresholds from the pooled cumulative proportions, μ from the
   // mean of the empirical d's.
@@ -351,7 +405,36 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
     start[K - 1] = dsum / dcount;
   }
 
-  const auto fill = [&](RatingsModelFit& f, const Fit& fit, bool unequal) {
+  // Rows that overlap in at most one category: μ → ±inf.
+  const bool above = noiseHigh <= signalLow, below = signalHigh <= noiseLow;
+  if (above || below) {
+    // The likelihood's supremum, reached as μ → ±inf: each row's own
+    // proportions.
+    double supremum = 0.0;
+    for (std::size_t j = 0; j < K; ++j) {
+      if (l.m[j] > 0) supremum += l.m[j] * std::log(l.m[j] / signalTotal);
+      if (l.n[j] > 0) supremum += l.n[j] * std::log(l.n[j] / noiseTotal);
+    }
+    // The equal-variance profile still bounds d_a on the finite side; the
+    // unequal-variance one need not (σ → 0 puts every A rating in one
+    // category at any d_a), so its interval is left undetermined.
+    const ProfileBounds bounds =
+        DaInterval(l, Fit{start, {}, supremum, true}, above ? kInf : -kInf, limit);
+    for (RatingsModelFit* f : {&e.equal, &e.unequal}) {
+      f->mu = f->da = above ? kInf : -kInf;
+      f->daLower = f == &e.equal ? bounds.lower : kNaN;
+      f->daUpper = f == &e.equal ? bounds.upper : kNaN;
+      f->logLikelihood = supremum;
+      FillAuc(*f);
+    }
+    e.equal.sigma = e.equal.slope = 1.0;
+    e.unequalNote = "The A and not-A ratings overlap in at most one category: the likelihood has "
+                    "no finite maximum, and d_a is " + std::string(above ? "inf" : "-inf") + ".";
+    return e;
+  }
+
+  const auto fill = [&](RatingsModelFit& f, const Fit& fit, const Likelihood& likelihood) {
+    const bool unequal = likelihood.unequal;
     const std::size_t d = fit.p.size();
     const auto cov = [&](std::size_t i, std::size_t k) {
       return fit.covariance.empty() ? kNaN : fit.covariance[i * d + k];
@@ -362,10 +445,11 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
     std::vector<double> used(fit.p.begin(), fit.p.begin() + static_cast<std::ptrdiff_t>(K - 1));
     std::vector<double> usedSe(K - 1);
     for (std::size_t i = 0; i + 1 < K; ++i) usedSe[i] = std::sqrt(cov(i, i));
-    f.thresholds = Expand(used, categories, J);
-    f.thresholdSe = Expand(usedSe, categories, J);
+    const std::vector<double> thresholds = Expand(used, categories, J);
+    const std::vector<double> thresholdSe = Expand(usedSe, categories, J);
     for (std::size_t j = 0; j + 1 < J; ++j)
-      if (std::isinf(f.thresholds[j])) f.thresholdSe[j] = kNaN;
+      f.thresholds[j] = {static_cast<std::int64_t>(j + 1), thresholds[j],
+                         std::isinf(thresholds[j]) ? kNaN : thresholdSe[j]};
     if (!unequal) {
       f.sigma = 1.0;
       f.sigmaSe = 0.0;
@@ -384,14 +468,17 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
       const double a = std::sqrt(2.0 / r), b = -f.mu * std::sqrt(2.0) * sigma * sigma / std::pow(r, 1.5);
       f.daSe = std::sqrt(a * a * cov(K - 1, K - 1) + 2 * a * b * cov(K - 1, K) + b * b * cov(K, K));
     }
-    FillAuc(f, z);
+    const ProfileBounds bounds = DaInterval(likelihood, fit, f.da, limit);
+    f.daLower = bounds.lower;
+    f.daUpper = bounds.upper;
+    FillAuc(f);
   };
 
   const Fit equal = Maximise(l, start);
   if (!equal.converged)
     throw Error(ErrorKind::NoConvergence, "The equal-variance fit of the ratings did not converge.",
                 "ratings_fit");
-  fill(e.equal, equal, false);
+  fill(e.equal, equal, l);
 
   if (K == 2) {
     e.unequalNote = "Only two categories are used: the unequal-variance model (three parameters for "
@@ -408,7 +495,7 @@ RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions&
                     "deviation of A runs to 0 or inf).";
     return e;
   }
-  fill(e.unequal, unequal, true);
+  fill(e.unequal, unequal, lu);
   e.slopeStatistic = std::max(0.0, 2.0 * (unequal.value - equal.value));
   e.slopePValue = 2.0 * NormalAbove(std::sqrt(e.slopeStatistic));
   return e;

@@ -24,9 +24,12 @@
 // exact gradient, the Hessian by central differences of it, step halving to
 // keep the thresholds ordered and the likelihood rising) to a few units in
 // the last place.  Standard errors come from the inverse observed
-// information; d_a's and the slope's by the delta method.  The AUC interval
-// is Φ((d_a ∓ z·se(d_a))/√2), the Wald interval of d_a carried through the
-// monotone transform.  The two models are compared by the likelihood-ratio
+// information; d_a's and the slope's by the delta method.  d_a's interval
+// is the profile-likelihood one: the d_a where 2(ℓ̂ − ℓ_p(d_a)) reaches the
+// χ²₁ quantile, ℓ_p(d_a) the maximum over the thresholds (and σ, with
+// μ = d_a·√((1 + σ²)/2)) at d_a held; its bounds are NaN when a profile has
+// no maximum.  The AUC interval is Φ(bound/√2) at d_a's bounds (Φ(·/√2) is
+// monotone, so it is the AUC's own profile interval).  The two models are compared by the likelihood-ratio
 // statistic 2(ℓ_unequal − ℓ_equal) on one degree of freedom.
 //
 // The ROC points are the cumulative proportions from the surest "A" down:
@@ -47,6 +50,8 @@
 #include <string>
 #include <vector>
 
+#include <mafc/errors/Choice.h>
+
 namespace mafc::stats {
 
 struct RatingsTable {
@@ -58,19 +63,26 @@ struct RatingsOptions {
   double level = 0.95;
 };
 
+// ROC point k (k = 1 … J − 1): "A" taken as a rating above category k.
 struct RocPoint {
+  std::int64_t boundary;  // k
   double falseAlarmRate;
   double hitRate;
+};
+
+// θ_k, the threshold between categories k and k + 1, with its standard error.
+struct RatingsThreshold {
+  std::int64_t boundary;  // k
+  double estimate, se;
 };
 
 struct RatingsModelFit {
   double mu, muSe;        // the mean of A (d' in the equal-variance model)
   double sigma, sigmaSe;  // the standard deviation of A (1 in the equal-variance model)
-  double da, daSe;
+  double da, daSe, daLower, daUpper;  // d_a and its profile-likelihood interval
   double slope, slopeSe;  // 1/σ
   double auc, aucLower, aucUpper;
-  std::vector<double> thresholds;  // θ_1 … θ_{J−1}
-  std::vector<double> thresholdSe;
+  std::vector<RatingsThreshold> thresholds;  // θ_1 … θ_{J−1}
   double logLikelihood;
 };
 
@@ -84,6 +96,11 @@ struct RatingsEstimate {
   double slopeStatistic;    // 2(ℓ_unequal − ℓ_equal)
   double slopePValue;       // P(χ²₁ ≥ statistic): the test of equal variances
 };
+
+// Which fits a surface shows: both, or the one named ("ratings model":
+// "both", "equal", "unequal").
+enum class RatingsModel { Both, Equal, Unequal };
+const Choice<RatingsModel>& RatingsModelChoice();
 
 RatingsEstimate EstimateRatings(const RatingsTable& table, const RatingsOptions& options = {});
 

@@ -136,7 +136,9 @@ double SymmetricTask::DPrimeFromErrorRate(double errorRate, KOption kOption) con
   const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
   // (m − n)/m − R = ((m − n) − m R)/m with one rounding in the fma.
   const double excess = std::fma(-errorRate, m, m - n) / m;
-  if (!(excess > 0)) throw ErrorRateAtOrAboveGuessing(Name(), errorRate, g);
+  // As for Pc: the double nearest 1 − p_g is 1 − p_g as written.
+  if (!(excess > 0) || errorRate == 1.0 - GuessingRate(kOption))
+    throw ErrorRateAtOrAboveGuessing(Name(), errorRate, g);
   if (errorRate < excess) return Solve(errorRate, true, k, kMaxInverseSteps);
   return Solve(excess, false, k, kMaxInverseSteps);
 }

@@ -74,7 +74,7 @@ std::span<const Task* const> AllTasks() {
       &MafcTask(),      &DuoTrioTask(), &TriangleTask(),
       &TetradTask(),    &AbxTask(),     &AbxIoTask(),
       &SameDifferentIoTask(), &DualPairTask(), &MatchToSampleTask(),
-      &HexadTask(),
+      &HexadTask(),     &TwoOutOfFiveTask(), &TwoOutOfFiveForgivingTask(),
       &DoubleMafcTask(), &DoubleDuoTrioTask(), &DoubleTriangleTask(),
       &DoubleTetradTask(),
   };

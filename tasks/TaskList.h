@@ -15,6 +15,8 @@ const Task& SameDifferentIoTask();
 const Task& DualPairTask();
 const Task& MatchToSampleTask();
 const Task& HexadTask();
+const Task& TwoOutOfFiveTask();
+const Task& TwoOutOfFiveForgivingTask();
 const Task& DoubleMafcTask();
 const Task& DoubleDuoTrioTask();
 const Task& DoubleTriangleTask();

@@ -371,7 +371,7 @@ double TaskTable::DPrimeFromErrorRate(double errorRate) const {
     const Task::Fraction g = task_.GuessingFraction(k_);
     const auto m = static_cast<double>(g.denominator), n = static_cast<double>(g.numerator);
     const double excess = std::fma(-errorRate, m, m - n) / m;
-    if (!(excess > 0)) return task_.DPrimeFromErrorRate(errorRate, k_);
+    if (!(excess > 0) || errorRate == 1.0 - guess_) return task_.DPrimeFromErrorRate(errorRate, k_);
     d = errorRate < excess ? Solve(errorRate, true) : Solve(excess, false);
   } else {
     d = errorRate < 0.5 ? Solve(errorRate, true) : Solve(1.0 - errorRate, false);

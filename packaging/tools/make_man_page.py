@@ -98,13 +98,16 @@ def roff_text(line):
 def tidy(page):
     """Undoes help2man taking numbers for options: "-2.5" is not an option
     "-2", nor is the "-" of "=-.5" an argument name.  Lets a long list of
-    choices break after its commas.  Drops the exit status
+    choices break after its commas, the lines left ragged.  Drops the exit status
     from the help's text once it has its own section."""
     page = re.sub(r"\\fB\\-(\d+)\\fR", r"\\-\1", page)
     page = page.replace(r"\fI\,\-\/\fR", r"\-")
     # A list of choices {a,b,...} longer than a line may break after a
     # comma (roff's \: is a break point that prints nothing).
     page = re.sub(r"\{[^{}\s]*,[^{}\s]*\}", lambda m: m.group(0).replace(",", ",\\:"), page)
+    # Lines left ragged and words unhyphenated: a long list broken at its
+    # commas cannot be justified, and a task's name should not be split.
+    page = re.sub(r"^(\.TH .*)$", r"\1\n.ad l\n.nh", page, count=1, flags=re.M)
     # The exit status has a section of its own; not again where the help
     # says it (up to the line that ends its sentence).
     if ".SH \"EXIT STATUS\"" in page:

@@ -205,7 +205,8 @@ class Task:
     Made by mafc.task(name) with a name of mafc.tasks(): "mafc" (K
     alternatives), "duo-trio", "triangle", "tetrad", "abx", "abx-io",
     "same-different-io", "dual-pair" (4IAX), "match-to-sample" (K
-    comparisons), "hexad", and the double protocols "double-mafc" (K),
+    comparisons), "hexad", "two-out-of-five",
+    "two-out-of-five-forgiving", and the double protocols "double-mafc" (K),
     "double-duo-trio", "double-triangle", "double-tetrad" (right only when
     both runs are: Pc squared).  Its functions
     are those of ``mafc pc --task NAME`` and ``mafc dprime --task NAME``,
@@ -383,9 +384,47 @@ def fit(stimulus, correct, trials, task=_mafc._DEFAULT_TASK, k=None, group=None,
                       bootstrap, seed, test_lapse, list(test_separate))
 
 
+def ratings(signal, noise, level=0.95):
+    """A-not-A with sureness ratings: a 2 x J table fitted by the equal- and
+    the unequal-variance cumulative-probit model, as ``mafc ratings``.
+
+    not-A ~ N(0, 1), A ~ N(mu, sigma^2), and a rating of category j when the
+    observation falls between the thresholds theta_(j-1) and theta_j.  The
+    equal-variance model holds sigma at 1 (d_a = d' = mu).
+
+    Parameters
+    ----------
+    signal, noise : sequences of int, one count per category
+        The A and the not-A row, from the surest "not A" category (1) to the
+        surest "A" (J).
+    level : float
+        Confidence level of the intervals for d_a and the AUC.
+
+    Returns
+    -------
+    Ratings
+        lr_statistic and lr_p_value (the test of equal variances), the fits
+        equal and unequal (mafc.RatingsFit: mu, sigma, da, slope, auc, with
+        their standard errors and intervals, and thresholds as a record
+        array), and the empirical ROC points as a record array.  When the
+        unequal-variance model cannot be fitted (two categories used, or no
+        finite maximum) its fields are NaN and a RuntimeWarning says why.
+
+    >>> r = mafc.ratings([3, 7, 10, 18, 25, 37], [28, 25, 17, 13, 10, 7])
+    >>> round(r.unequal.da, 4), round(r.unequal.slope, 4)
+    (1.2773, 1.0968)
+    """
+    result, note = _mafc._ratings(signal, noise, level)
+    if note:
+        import warnings
+        warnings.warn(note, RuntimeWarning, stacklevel=2)
+    return result
+
+
 __all__ = _RECORDS + [
     "RecordArray",
     "fit",
+    "ratings",
     "links",
     "Task",
     "assessors",

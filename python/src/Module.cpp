@@ -163,6 +163,7 @@ PYBIND11_MODULE(_mafc, m) {
         "dprime"_a, "trials"_a, "alpha"_a = 0.05, py::kw_only(), "dprime0"_a = 0.0,
         "statistic"_a = "likelihood", "alternative"_a = "two-sided", "errors"_a = "raise",
         "threads"_a = none);
+  m.def("_ratings", &mafc_python::Ratings, "signal"_a, "noise"_a, "level"_a = 0.95);
   mafc_python::RegisterPsychometric(m);
   m.def("compare", &mafc_python::Compare, doc(docs::kCompare).c_str(),
         "correct"_a, "trials"_a, "k"_a = none, py::kw_only(), "task"_a = task,

@@ -21,6 +21,7 @@
 #include "records/RescaleRecord.h"
 #include "records/ReplicatedRecord.h"
 #include "records/SameDifferentRecord.h"
+#include "records/RatingsRecord.h"
 #include "records/TwoAcRecord.h"
 #include "records/YesNoRecord.h"
 #include "stats/Checks.h"
@@ -763,6 +764,53 @@ py::object Rescale(py::handle k, const std::string& task, const py::object& pc,
       },
       mafc::records::kRescaleRecord.Missing());
   return RecordResults(mafc::records::kRescaleRecord, b, rows);
+}
+
+}  // namespace mafc_python
+
+namespace mafc_python {
+namespace {
+
+// One row of a ratings table: a 1-D sequence of counts, one per category.
+std::vector<std::int64_t> RatingsRow(py::handle counts, const char* name, const char* row) {
+  const Operand operand = IntegerOperand(counts, name, CountReader("a count"));
+  const Broadcast b({operand});
+  if (b.Shape().size() != 1)
+    throw py::value_error(std::string(name) + " must be a one-dimensional sequence of counts, one per "
+                          "category.");
+  std::vector<std::int64_t> values;
+  Broadcast::Cursor at(b, 0);
+  for (std::size_t j = 0; j < b.Size(); ++j, at.Next()) {
+    const std::string what = "the count of category " + std::to_string(j + 1) + " in the " + row + " row";
+    values.push_back(CountAt(at, b[0], 0, what.c_str()));
+  }
+  return values;
+}
+
+py::object RatingsFitTuple(const mafc::stats::RatingsModelFit& f) {
+  const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(f.thresholds.size())};
+  return RecordTuple(mafc::records::kRatingsFitRecord, f,
+                     {RecordArray(mafc::records::kRatingsThresholdRecord, shape, f.thresholds.data())});
+}
+
+}  // namespace
+
+py::tuple Ratings(py::handle signal, py::handle noise, py::handle level) {
+  mafc::stats::RatingsOptions options;
+  options.level = Level(level);
+  const mafc::stats::RatingsTable table{RatingsRow(signal, "signal", "A"),
+                                        RatingsRow(noise, "noise", "not-A")};
+  mafc::stats::RatingsEstimate e;
+  {
+    py::gil_scoped_release release;
+    e = mafc::stats::EstimateRatings(table, options);
+  }
+  const std::vector<py::ssize_t> points{static_cast<py::ssize_t>(e.points.size())};
+  return py::make_tuple(
+      RecordTuple(mafc::records::kRatingsRecord, e,
+                  {RatingsFitTuple(e.equal), RatingsFitTuple(e.unequal),
+                   RecordArray(mafc::records::kRocPointRecord, points, e.points.data())}),
+      e.unequalNote);
 }
 
 }  // namespace mafc_python

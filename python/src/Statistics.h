@@ -108,4 +108,9 @@ py::object TwoAcPower(py::handle tau, py::handle dprime, py::handle trials, py::
                       const std::string& alternative, const std::string& errors,
                       const py::object& threads);
 
+// A ratings table (two 1-D sequences of counts, A and not-A, one per
+// category): the record Ratings and the note on the unequal-variance fit
+// (empty when it was fitted).
+py::tuple Ratings(py::handle signal, py::handle noise, py::handle level);
+
 }  // namespace mafc_python

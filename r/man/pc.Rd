@@ -27,7 +27,8 @@ pc_slope(dprime, k = NULL, task = NULL, errors = c("raise", "na"),
     \code{"mafc"} (K-alternative forced choice), \code{"duo-trio"},
     \code{"triangle"}, \code{"tetrad"}, \code{"abx"}, \code{"abx-io"},
     \code{"same-different-io"}, \code{"dual-pair"} (4IAX, differencing),
-    \code{"match-to-sample"}, \code{"hexad"}, or a double protocol, right
+    \code{"match-to-sample"}, \code{"hexad"}, \code{"two-out-of-five"},
+    \code{"two-out-of-five-forgiving"}, or a double protocol, right
     only when both runs are (Pc squared, guessing rate squared):
     \code{"double-mafc"}, \code{"double-duo-trio"}, \code{"double-triangle"}
     or \code{"double-tetrad"}.  Every task but \code{"mafc"} and

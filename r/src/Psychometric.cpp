@@ -29,21 +29,8 @@ mafc::tasks::KOption KOf(double k) {
   return static_cast<std::int64_t>(k);
 }
 
-Rcpp::List Failure(const mafc::Error& e) {
-  return Rcpp::List::create(Rcpp::Named("error") = e.Message(),
-                            Rcpp::Named("kind") = std::string(mafc::ErrorKindName(e.Kind())));
-}
-
-template <class R>
-Rcpp::DataFrame Frame(const rec::Description<R>& d, const std::vector<R>& rows,
-                      Rcpp::List lead) {
-  mafc_r::RecordColumns<R> columns(d, static_cast<R_xlen_t>(rows.size()), 0);
-  for (std::size_t i = 0; i < rows.size(); ++i) columns.Set(static_cast<R_xlen_t>(i), rows[i]);
-  for (const auto& [name, column] : columns.Named()) lead[name] = column;
-  lead.attr("class") = "data.frame";
-  lead.attr("row.names") = Rcpp::seq_len(static_cast<R_xlen_t>(rows.size()));
-  return Rcpp::DataFrame(lead);
-}
+using mafc_r::Failure;
+using mafc_r::Frame;
 
 }  // namespace
 

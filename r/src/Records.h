@@ -8,9 +8,11 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "errors/Error.h"
 #include "records/Field.h"
 
 namespace mafc_r {
@@ -55,5 +57,25 @@ class RecordColumns {
   std::span<const Field> fields_;
   std::vector<Rcpp::NumericVector> columns_;
 };
+
+// A library failure as list(error, kind), for the R side to raise as the
+// package's condition.
+inline Rcpp::List Failure(const mafc::Error& e) {
+  return Rcpp::List::create(Rcpp::Named("error") = e.Message(),
+                            Rcpp::Named("kind") = std::string(mafc::ErrorKindName(e.Kind())));
+}
+
+// Results as a data frame: the columns of `lead` (names the caller writes
+// itself), then one per field of the description.
+template <class R>
+Rcpp::DataFrame Frame(const mafc::records::Description<R>& d, const std::vector<R>& rows,
+                      Rcpp::List lead) {
+  RecordColumns<R> columns(d, static_cast<R_xlen_t>(rows.size()), 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) columns.Set(static_cast<R_xlen_t>(i), rows[i]);
+  for (const auto& [name, column] : columns.Named()) lead[name] = column;
+  lead.attr("class") = "data.frame";
+  lead.attr("row.names") = Rcpp::seq_len(static_cast<R_xlen_t>(rows.size()));
+  return Rcpp::DataFrame(lead);
+}
 
 }  // namespace mafc_r

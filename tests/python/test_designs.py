@@ -70,3 +70,40 @@ def test_bad_counts_have_the_command_lines_sentences(cli):
     assert math.isnan(mafc.yes_no([21, 3], 20, 0, 20, errors="nan").dprime[0])
     with pytest.raises(ValueError, match="Unknown difference test"):
         mafc.same_different(1, 2, 3, 4, test="exact")
+
+
+RATINGS = ([3, 7, 10, 18, 25, 37], [28, 25, 17, 13, 10, 7])
+
+
+def test_ratings_are_the_command_lines(cli):
+    result = mafc.ratings(*RATINGS, level=0.9)
+    counts = [str(c) for c in RATINGS[0] + RATINGS[1]]
+    ask = lambda table: cli_rows(cli, "ratings", "--level", "0.9", "--table", table, *counts)
+    for row in ask("fits"):
+        fit = getattr(result, row["model"])
+        for field in mafc.RatingsFit._fields[:-1]:
+            assert same(getattr(fit, field), row[field]), (row["model"], field)
+    thresholds = ask("thresholds")
+    for row, t in zip(thresholds, list(result.equal.thresholds) + list(result.unequal.thresholds)):
+        assert int(row["boundary"]) == t.boundary
+        assert same(t.estimate, row["estimate"]) and same(t.se, row["se"])
+    for row, p in zip(ask("points"), result.points):
+        assert same(p.false_alarm_rate, row["false_alarm_rate"]) and same(p.hit_rate, row["hit_rate"])
+    summary = ask("summary")[0]
+    assert same(result.lr_statistic, summary["lr_statistic"])
+    assert same(result.lr_p_value, summary["lr_p_value"])
+
+
+def test_ratings_warn_when_the_unequal_fit_is_empty_and_refuse_bad_tables():
+    with pytest.warns(RuntimeWarning, match="not identified"):
+        result = mafc.ratings([12, 38], [35, 15])
+    assert math.isnan(result.unequal.da) and result.equal.da > 0
+    assert len(result.unequal.thresholds) == 1 and math.isnan(result.unequal.thresholds.estimate[0])
+    with pytest.raises(ValueError, match="both rows need one count for each category"):
+        mafc.ratings([1, 2, 3], [1, 2])
+    with pytest.raises(ValueError, match="category 2 in the A row"):
+        mafc.ratings([1, -2, 3], [1, 2, 3])
+    with pytest.raises(ValueError, match="one-dimensional"):
+        mafc.ratings([[1, 2]], [3, 4])
+    with pytest.raises(TypeError, match="noise"):
+        mafc.ratings([1, 2], ["a", "b"])

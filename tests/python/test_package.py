@@ -17,7 +17,7 @@ FUNCTIONS = ["pc", "error_rate", "pc_slope", "dprime", "dprime_from_error_rate",
              "estimate", "power", "trials_for_power", "compare", "compare_pairs", "rates",
              "rescale", "yes_no", "yes_no_power", "yes_no_trials", "same_different",
              "same_different_power", "two_ac", "two_ac_power", "fit", "replicated", "assessors",
-             "replicated_power", "assessors_for_power"]
+             "replicated_power", "assessors_for_power", "ratings"]
 # Functions that make values rather than compute arrays: no errors= or threads=.
 MAKERS = ["task", "tasks"]
 
@@ -54,18 +54,20 @@ def test_public_names_have_help_and_stubs():
         "YesNo", "YesNoPower", "YesNoSampleSize", "SameDifferent", "SameDifferentPower", "TwoAc",
         "TwoAcPower", "FitParameter", "Threshold", "LikelihoodRatio",
         "FittedRow", "Fit", "links", "Replicated", "Assessor", "ReplicatedPower",
-        "AssessorsForPower", "RecordArray"])
+        "AssessorsForPower", "RecordArray", "RatingsThreshold", "RocPoint", "RatingsFit",
+        "Ratings"])
     for name in FUNCTIONS:
         function = getattr(mafc, name)
         # help() and editors show the signature the help text declares: the
         # stubs' parameters, in order.
         assert list(inspect.signature(function).parameters) == stubs[name], name
         doc = function.__doc__
-        # compare(), compare_pairs(), fit() and replicated() answer one set of
-        # groups, of blocks or of assessors: nothing to broadcast, so no
-        # errors= or threads=.
+        # compare(), compare_pairs(), fit(), replicated() and ratings() answer
+        # one set of groups, of blocks, of assessors or one table: nothing to
+        # broadcast, so no errors= or threads=.
         vectorised = (("errors :", "threads :")
-                      if name not in ("compare", "compare_pairs", "fit", "replicated") else ())
+                      if name not in ("compare", "compare_pairs", "fit", "replicated", "ratings")
+                      else ())
         for section in ("Parameters", "Returns", *vectorised):
             assert section in doc, (name, section)
     for record in (mafc.Estimate, mafc.Power, mafc.SampleSize, mafc.Comparison):

@@ -123,6 +123,19 @@ R_CALLS += [
     "two_ac(2, 2, 6)",
     "two_ac_power(0.5, 0.7, 30)",
 ]
+# The ratings tables: the fits and thresholds led by the model's name.
+RATINGS_COUNTS = ["3", "7", "10", "18", "9", "6", "4", "1"]
+REQUESTS += [(record, ["ratings", "--table", table, *RATINGS_COUNTS], lead, False, False)
+             for record, table, lead in [("RatingsFit", "fits", ["model"]),
+                                         ("RatingsThreshold", "thresholds", ["model"]),
+                                         ("RocPoint", "points", [])]]
+R_CALLS += [f"ratings(c(3, 7, 10, 18), c(9, 6, 4, 1))${part}"
+            for part in ("fits", "thresholds", "points")]
+
+
+def test_ratings_summary_columns_are_the_description():
+    # R holds these fields at the top of its result, as Python does.
+    assert cli_header("ratings", "--table", "summary", *RATINGS_COUNTS) == shown("Ratings")
 
 
 def expected_columns(record, lead, tested, asymptotic):
@@ -175,6 +188,7 @@ def test_python_records_and_arrays_are_the_descriptions():
                    estimate_lapse=True, threshold_dprime=[1, 2], bootstrap=20,
                    test_lapse=True, test_separate=["alpha"], by="task")
     comparison = mafc.compare([25, 20], 40, task="triangle", statistic="score")
+    ratings = mafc.ratings([3, 7, 10, 18], [9, 6, 4, 1])
     arrays = {"Estimate": mafc.estimate([3, 4], 10, 3, statistic="score"),
               "Power": mafc.power(2, [1.0, 2.0], 20),
               "SampleSize": mafc.trials_for_power(2, [1.0, 2.0], 0.8),
@@ -195,7 +209,8 @@ def test_python_records_and_arrays_are_the_descriptions():
               "TwoAc": mafc.two_ac([2, 0], 2, 6),
               "TwoAcPower": mafc.two_ac_power(0.5, [0.3, 0.7], 20),
               "FitParameter": fit.parameters, "Threshold": fit.thresholds,
-              "LikelihoodRatio": fit.tests, "FittedRow": fit.fitted}
+              "LikelihoodRatio": fit.tests, "FittedRow": fit.fitted,
+              "RatingsThreshold": ratings.unequal.thresholds, "RocPoint": ratings.points}
     for name, fields in RECORDS.items():
         record = getattr(mafc, name)
         parts = PARTS[name]
@@ -204,7 +219,8 @@ def test_python_records_and_arrays_are_the_descriptions():
             [{"int": int, "float": float}[f[1]] for f in fields], name
         for field in fields:
             assert field[0] in record.__doc__ and field[2].split()[0] in record.__doc__
-        whole = {"Comparison": comparison, "Fit": fit}
+        whole = {"Comparison": comparison, "Fit": fit, "Ratings": ratings,
+                 "RatingsFit": ratings.unequal}
         assert not parts or name in whole, name
         for part, of, many, text, kind in parts:
             held = getattr(whole[name], part)

@@ -22,7 +22,8 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTolerance = 1e-8;
 
 struct ModelCase {
-  double mu, muSe, sigma, sigmaSe, da, daSe, slope, slopeSe, auc, aucLower, aucUpper, logLikelihood;
+  double mu, muSe, sigma, sigmaSe, da, daSe, daLower, daUpper, slope, slopeSe, auc, aucLower, aucUpper;
+  double logLikelihood;
   std::vector<double> thresholds, thresholdSe;
 };
 
@@ -30,6 +31,11 @@ struct RatingsCase {
   std::vector<std::int64_t> signal, noise;
   ModelCase equal, unequal;
   double slopeStatistic, slopePValue;
+};
+
+struct NonOverlappingCase {
+  std::vector<std::int64_t> signal, noise;
+  double bound;  // the finite bound of the equal-variance profile interval of d_a
 };
 
 #include "RatingsReference.inc"
@@ -41,6 +47,8 @@ void ExpectModel(const stats::RatingsModelFit& f, const ModelCase& r) {
   ExpectClose(f.sigmaSe, r.sigmaSe, kTolerance, "se(sigma)");
   ExpectClose(f.da, r.da, kTolerance, "d_a");
   ExpectClose(f.daSe, r.daSe, kTolerance, "se(d_a)");
+  ExpectClose(f.daLower, r.daLower, kTolerance, "d_a lower");
+  ExpectClose(f.daUpper, r.daUpper, kTolerance, "d_a upper");
   ExpectClose(f.slope, r.slope, kTolerance, "slope");
   ExpectClose(f.slopeSe, r.slopeSe, kTolerance, "se(slope)");
   ExpectClose(f.auc, r.auc, kTolerance, "AUC");
@@ -51,8 +59,9 @@ void ExpectModel(const stats::RatingsModelFit& f, const ModelCase& r) {
   ASSERT_EQ(f.thresholds.size(), r.thresholds.size());
   for (std::size_t j = 0; j < r.thresholds.size(); ++j) {
     SCOPED_TRACE("threshold " + std::to_string(j + 1));
-    ExpectClose(f.thresholds[j], r.thresholds[j], kTolerance, "threshold");
-    ExpectClose(f.thresholdSe[j], r.thresholdSe[j], kTolerance, "se(threshold)");
+    EXPECT_EQ(f.thresholds[j].boundary, static_cast<std::int64_t>(j + 1));
+    ExpectClose(f.thresholds[j].estimate, r.thresholds[j], kTolerance, "threshold");
+    ExpectClose(f.thresholds[j].se, r.thresholdSe[j], kTolerance, "se(threshold)");
   }
 }
 
@@ -98,7 +107,7 @@ TEST(Ratings, TwoCategoriesAreTheYesNoDesign) {
   const stats::YesNoEstimate y = stats::EstimateYesNo({38, 50, 15, 50});
   EXPECT_NEAR(e.equal.mu, y.dprime, 1e-13);
   EXPECT_NEAR(e.equal.muSe, y.dprimeSe, 1e-8);
-  EXPECT_NEAR(e.equal.thresholds[0] - e.equal.mu / 2, y.criterion, 1e-13);
+  EXPECT_NEAR(e.equal.thresholds[0].estimate - e.equal.mu / 2, y.criterion, 1e-13);
   EXPECT_TRUE(std::isnan(e.unequal.da));
   EXPECT_NE(e.unequalNote.find("not identified"), std::string::npos);
 }
@@ -120,8 +129,46 @@ TEST(Ratings, RowsThatDoNotOverlap) {
     EXPECT_EQ(e.unequal.da, c.da);
     EXPECT_EQ(e.equal.auc, c.auc);
     EXPECT_TRUE(std::isnan(e.equal.daSe));
-    EXPECT_TRUE(std::isnan(e.equal.thresholds[0]));
+    EXPECT_TRUE(std::isnan(e.equal.thresholds[0].estimate));
     EXPECT_NE(e.unequalNote.find("no finite maximum"), std::string::npos);
+    // The interval reaches the infinite estimate; the unequal-variance one
+    // is not determined.
+    EXPECT_EQ(c.da > 0 ? e.equal.daUpper : e.equal.daLower, c.da);
+    EXPECT_EQ(c.da > 0 ? e.equal.aucUpper : e.equal.aucLower, c.auc);
+    EXPECT_TRUE(std::isnan(e.unequal.daLower) && std::isnan(e.unequal.aucUpper));
+  }
+  // Its finite side comes from the equal-variance profile.
+  for (const NonOverlappingCase& r : kNonOverlappingCases) {
+    const stats::RatingsEstimate e = stats::EstimateRatings({r.signal, r.noise});
+    const double bound = r.bound > 0 ? e.equal.daLower : e.equal.daUpper;
+    ExpectClose(bound, r.bound, kTolerance, "the finite bound of d_a");
+    ExpectClose(r.bound > 0 ? e.equal.aucLower : e.equal.aucUpper,
+                std::erfc(-r.bound / 2) / 2, kTolerance, "the AUC's bound");
+  }
+}
+
+// Two categories are a yes-no table: d_a's profile interval is d''s, also
+// at counts of 0 or n and for a symmetric table (whose profiles start at
+// their maximum).
+TEST(Ratings, TwoCategoriesHaveTheYesNoProfileInterval) {
+  struct Case {
+    stats::RatingsTable table;
+    stats::YesNoCounts counts;
+  };
+  const Case cases[] = {
+      {{{12, 38}, {35, 15}}, {38, 50, 15, 50}},
+      {{{1, 5}, {5, 1}}, {5, 6, 1, 6}},
+      {{{0, 9}, {7, 0}}, {9, 9, 0, 7}},
+      {{{4, 0}, {1, 8}}, {0, 4, 8, 9}},
+  };
+  for (const Case& c : cases) {
+    const stats::RatingsEstimate e = stats::EstimateRatings(c.table);
+    const stats::YesNoEstimate y = stats::EstimateYesNo(c.counts);
+    for (const auto& [ours, theirs] : {std::pair{e.equal.daLower, y.dprimeLower},
+                                       std::pair{e.equal.daUpper, y.dprimeUpper}}) {
+      if (std::isinf(theirs)) EXPECT_EQ(ours, theirs);
+      else EXPECT_NEAR(ours, theirs, 1e-12 * std::fabs(theirs));
+    }
   }
 }
 

@@ -304,3 +304,80 @@ def sorted_split_is_tightest(trials=2000, seed=1):
             if min(splits, key=spread) != ((0, 1, 2), (3, 4, 5)):
                 return False
     return True
+
+
+# The ways to put two-out-of-five's stimuli (two A at 0, three B at d) into
+# (lower pair, middle, upper pair), with their counts, when the observer
+# takes the lower pair: right for the task, right when forgiven.
+TWO_OUT_OF_FIVE_WAYS = [  # (count, lower pair, middle, upper pair, right, forgiven)
+    (3, "AA", "B", "BB", True, True), (6, "AB", "A", "BB", False, False),
+    (12, "AB", "B", "AB", False, False), (6, "BB", "A", "AB", False, True),
+    (3, "BB", "B", "AA", False, True)]
+
+
+def _graded(hi, w0):
+    pieces, at, w = [], mp.mpf(0), mp.mpf(w0)
+    while at < hi:
+        nxt = min(hi, at + w)
+        pieces.append((at, nxt))
+        at, w = nxt, min(1, 2 * w)
+    return pieces
+
+
+def two_out_of_five(d, nodes=10):
+    """Two-out-of-five, plain and forgiving: five stimuli sorted, the middle
+    one joins the nearer neighbour, and the pair left is the answer.  With
+    a = y2 (the lower pair's larger), w = y4 - y2 and the middle integrated
+    in closed form (it lies in (a + w/2, a + w) when the lower pair is
+    taken), each way is
+
+        count * Int Int (F1 F2)'(a) D(a + w) P(a + w/2 < middle < a + w) da dw,
+
+    D the density of the upper pair's smaller one; the upper pair taken is
+    the lower one at -d.  (The library integrates over the middle and the
+    upper gap, with the lower pair in closed form.)  Composite
+    Gauss-Legendre over a in [-d - 12, d + 12] and w in [0, d + 24], panels
+    of width 1 (in w from widths 1/(2 + d) doubling, for the steep fall of
+    the forgiving error from w = 0 at large d).  The slope is the central
+    difference at d +- 1e-8 on the same nodes, of the error rate where it
+    is the smaller (a difference of values near 1 would keep only the
+    working precision's digits).  Returns {"two-out-of-five": (pc, err, slope),
+    "two-out-of-five-forgiving": (...)}."""
+    xs, ws = _legendre(nodes)
+    h = mp.mpf(10) ** -8
+    mus = [d, -d, d + h, -(d + h), d - h, -(d - h)]
+    sums = {(i, j): [mp.mpf(0)] * 4 for i in range(len(mus)) for j in range(1)}
+    acc = [[mp.mpf(0)] * 4 for _ in mus]  # right, wrong, forgiven-right, forgiven-wrong
+    for (a0, a1) in _pieces(-d - 12, d + 12, 1):
+        for x, wx in zip(xs, ws):
+            a = (a0 + a1) / 2 + (a1 - a0) / 2 * x
+            wa = wx * (a1 - a0) / 2
+            for (g0, g1) in _graded(d + 24, 1 / (2 + d)):
+                for y, wy in zip(xs, ws):
+                    w = (g0 + g1) / 2 + (g1 - g0) / 2 * y
+                    weight = wa * wy * (g1 - g0) / 2
+                    c, half = a + w, a + w / 2
+                    for i, mu in enumerate(mus):
+                        f = {"A": phi(a), "B": phi(a - mu)}
+                        F = {"A": Phi(a), "B": Phi(a - mu)}
+                        fc = {"A": phi(c), "B": phi(c - mu)}
+                        Sc = {"A": Phi(-c), "B": Phi(mu - c)}
+                        inside = {"A": Phi(-half) - Phi(-c) if half > 0 else Phi(c) - Phi(half),
+                                  "B": (Phi(mu - half) - Phi(mu - c) if half > mu
+                                        else Phi(c - mu) - Phi(half - mu))}
+                        for count, lo, mid, up, right, forgiven in TWO_OUT_OF_FIVE_WAYS:
+                            lower = f[lo[0]] * F[lo[1]] + F[lo[0]] * f[lo[1]]
+                            upper = fc[up[0]] * Sc[up[1]] + Sc[up[0]] * fc[up[1]]
+                            v = weight * count * lower * upper * inside[mid]
+                            acc[i][0 if right else 1] += v
+                            acc[i][2 if forgiven else 3] += v
+    out = {}
+    for name, (r, e) in (("two-out-of-five", (0, 1)), ("two-out-of-five-forgiving", (2, 3))):
+        pc = acc[0][r] + acc[1][r]
+        err = acc[0][e] + acc[1][e]
+        if err < pc:
+            slope = ((acc[4][e] + acc[5][e]) - (acc[2][e] + acc[3][e])) / (2 * h)
+        else:
+            slope = ((acc[2][r] + acc[3][r]) - (acc[4][r] + acc[5][r])) / (2 * h)
+        out[name] = (pc, err, slope)
+    return out

@@ -113,11 +113,13 @@ test_that("invalid inputs raise mafc_domain_error with the command line's senten
     list(quote(pc(1, 2, task = "trigangle")),
          paste0("Unknown task \"trigangle\"; the tasks are mafc, duo-trio, triangle, tetrad, ",
                 "abx, abx-io, same-different-io, dual-pair, match-to-sample, hexad, ",
+                "two-out-of-five, two-out-of-five-forgiving, ",
                 "double-mafc, double-duo-trio, double-triangle, double-tetrad."), 1),
     # a name is shown escaped, never raw
     list(quote(pc(1, task = "\033]0;x\a")),
          paste0("Unknown task \"\\x1b]0;x\\x07\"; the tasks are mafc, duo-trio, triangle, ",
                 "tetrad, abx, abx-io, same-different-io, dual-pair, match-to-sample, hexad, ",
+                "two-out-of-five, two-out-of-five-forgiving, ",
                 "double-mafc, double-duo-trio, double-triangle, double-tetrad."), 1))
   for (case in cases) {
     e <- tryCatch(eval(case[[1]]), error = function(e) e)

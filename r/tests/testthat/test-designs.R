@@ -53,3 +53,48 @@ test_that("bad counts get the command line's sentences", {
   expect_true(is.na(rows$dprime[1]))
   expect_error(same_different(1, 2, 3, 4, test = "exact"), "Unknown difference test")
 })
+
+test_that("ratings are the command line's in every table", {
+  skip_without_cli()
+  signal <- c(3, 7, 10, 18, 25, 37)
+  noise <- c(28, 25, 17, 13, 10, 7)
+  r <- ratings(signal, noise, level = 0.9)
+  counts <- as.character(c(signal, noise))
+  for (table in c("fits", "thresholds", "points")) {
+    cli <- cli_row(c("ratings", "--level", "0.9", "--table", table, counts))
+    got <- r[[table]]
+    expect_identical(names(got), names(cli))
+    for (column in setdiff(names(cli), "model")) {
+      expect_identical(as.numeric(got[[column]]), cli_number(cli[[column]]), label = column)
+    }
+    if (!is.null(cli$model)) expect_identical(got$model, cli$model)
+  }
+  summary <- cli_row(c("ratings", "--level", "0.9", "--table", "summary", counts))
+  expect_identical(c(r$lr_statistic, r$lr_p_value), unname(cli_number(unlist(summary))))
+})
+
+test_that("ratings keep one model, warn when the unequal fit is empty and refuse bad tables", {
+  r <- ratings(c(3, 7, 10, 18), c(9, 6, 4, 1), model = "unequal")
+  expect_identical(r$fits$model, "unequal")
+  expect_identical(unique(r$thresholds$model), "unequal")
+  expect_warning(two <- ratings(c(12, 38), c(35, 15)), "not identified")
+  expect_true(is.na(two$fits$da[2]) && two$fits$da[1] > 0)
+  expect_silent(ratings(c(12, 38), c(35, 15), model = "equal"))
+  expect_error(ratings(c(1, 2, 3), c(1, 2)), "both rows need one count for each category")
+  expect_error(ratings(c(1, 2.5), c(1, 2)), "category 2 in the A row")
+  expect_error(ratings(c(1, 2), c(1, 2), model = "both ways"), "ratings model")
+  expect_error(ratings("a", c(1, 2)), "signal must be numeric")
+})
+
+test_that("plot() draws the ROC and the z-ROC of ratings", {
+  r <- ratings(c(3, 7, 10, 18, 25, 37), c(28, 25, 17, 13, 10, 7))
+  for (z in c(FALSE, TRUE)) {
+    file <- tempfile(fileext = ".png")
+    grDevices::png(file, width = 600, height = 600)
+    visible <- withVisible(plot(r, z = z))
+    grDevices::dev.off()
+    expect_false(visible$visible)
+    expect_gt(file.size(file), 1000)
+  }
+  expect_output(print(r), "likelihood-ratio statistic")
+})

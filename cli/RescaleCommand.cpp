@@ -122,7 +122,7 @@ RegisteredCommand AddRescaleCommand(CLI::App& app) {
       "rescale", "Pc, Pd and d' of a task from any one of them, with standard errors by the "
                  "delta method");
   AddKOption(command, args->k);
-  AddTestOptions(command, args->test, false);
+  AddTaskNameOption(command, args->test);
   command->add_option("--pc", args->pc, "Pc values and ranges start:stop:step, comma-separated")
       ->type_name("LIST");
   command->add_option("--pd", args->pd, "Pd values and ranges")->type_name("LIST");

@@ -27,9 +27,19 @@ const char* const kTestHelp =
 
 namespace {
 
+// How often `option` was given; 0 for an option the command does not have
+// (--statistic exists on estimate and compare only, rescale has --task only).
+std::size_t Given(const CLI::App& command, const char* option) {
+  try {
+    return command.count(option);
+  } catch (const CLI::OptionNotFound&) {
+    return 0;
+  }
+}
+
 std::optional<double> ReadNullOption(const CLI::App& command, const char* option,
                                      const std::string& text, const char* what) {
-  if (command.count(option) == 0) return std::nullopt;
+  if (Given(command, option) == 0) return std::nullopt;
   try {
     return ReadDouble(text, what);
   } catch (const ConversionError& e) {
@@ -39,11 +49,15 @@ std::optional<double> ReadNullOption(const CLI::App& command, const char* option
 
 }  // namespace
 
-void AddTestOptions(CLI::App* command, TestArguments& args, bool withStatistic) {
+void AddTaskNameOption(CLI::App* command, TestArguments& args) {
   AddChoiceNameOption(*command, "--task", args.task, "The task: " + mafc::tasks::TaskNames(),
                       mafc::tasks::TaskChoice())
       ->type_name("NAME")
       ->capture_default_str();
+}
+
+void AddTestOptions(CLI::App* command, TestArguments& args, bool withStatistic) {
+  AddTaskNameOption(command, args);
   AddChoiceNameOption(*command, "--test", args.test,
                       "The test: " + Described(stats::TestKindChoice()),
                       stats::TestKindChoice())
@@ -67,11 +81,7 @@ TaskTest ReadTestOptions(const CLI::App& command, const TestArguments& args) {
   t.taskGiven = command.count("--task") > 0;
   t.asked = false;
   for (const char* option : {"--task", "--test", "--dprime0", "--pd0", "--statistic"}) {
-    // --statistic exists on estimate and compare only.
-    try {
-      t.asked = t.asked || command.count(option) > 0;
-    } catch (const CLI::OptionNotFound&) {
-    }
+    t.asked = t.asked || Given(command, option) > 0;
   }
   try {
     t.test.kind = stats::TestKindNamed(args.test);

@@ -22,6 +22,9 @@ struct TestArguments {
   std::string statistic = "exact";
 };
 
+// Adds --task alone, for a command that takes a task but no test.
+void AddTaskNameOption(CLI::App* command, TestArguments& args);
+
 // Adds the options to `command`; --statistic only when `withStatistic`.
 void AddTestOptions(CLI::App* command, TestArguments& args, bool withStatistic);
 

@@ -33,14 +33,42 @@ std::vector<CurvePoint> SampleCurve(const CurveSpec& curve, Range dprime, Range 
   if (pc.lo > bottom && pc.lo < 1) lo = std::max(lo, task.DPrime(pc.lo, k));
   if (pc.hi > bottom && pc.hi < 1) hi = std::min(hi, task.DPrime(pc.hi, k));
   if (pc.hi <= bottom || pc.lo >= 1 || !(lo < hi)) return {};
+  // Both ends computed directly, not by accumulating steps.
+  const auto at = [&](int i) { return i == count - 1 ? hi : lo + (hi - lo) * i / (count - 1); };
   std::vector<CurvePoint> points;
   points.reserve(count);
-  for (int i = 0; i < count; ++i) {
-    // Both ends computed directly, not by accumulating steps.
-    const double d = i == count - 1 ? hi : lo + (hi - lo) * i / (count - 1);
-    const double p = std::clamp(task.Pc(d, k), pc.lo, pc.hi);
-    points.push_back({d, p});
+  if (count <= kExactCurveSamples) {
+    for (int i = 0; i < count; ++i) {
+      const double d = at(i);
+      points.push_back({d, std::clamp(task.Pc(d, k), pc.lo, pc.hi)});
+    }
+    return points;
   }
+  // Pc and its slope exactly at every kCurveNodeStep-th point and at the
+  // last, and between them the cubic that matches both at its two ends.
+  // Between nodes h apart that cubic is within h^4/384 max|d^4 Pc/dd'^4| of
+  // Pc; with 100 intervals or more over the plotted d' range this is far
+  // below a pixel (the tests hold the steepest curves to it), and a task
+  // whose Pc is a slow integral draws in an eighth of the time.
+  tasks::PcValue left = task.Evaluate(at(0), k);
+  for (int first = 0; first < count - 1;) {
+    const int last = std::min(first + kCurveNodeStep, count - 1);
+    const tasks::PcValue right = task.Evaluate(at(last), k);
+    const double d0 = at(first);
+    const double h = at(last) - d0;
+    for (int i = first; i < last; ++i) {
+      const double t = (at(i) - d0) / h;
+      const double p = i == first ? left.pc
+                                  : (2 * t * t * t - 3 * t * t + 1) * left.pc +
+                                        (t * t * t - 2 * t * t + t) * h * left.slope +
+                                        (-2 * t * t * t + 3 * t * t) * right.pc +
+                                        (t * t * t - t * t) * h * right.slope;
+      points.push_back({at(i), std::clamp(p, pc.lo, pc.hi)});
+    }
+    left = right;
+    first = last;
+  }
+  points.push_back({hi, std::clamp(left.pc, pc.lo, pc.hi)});
   return points;
 }
 

@@ -26,6 +26,11 @@ tasks::KOption CurveK(const CurveSpec& curve);
 // curve meets the edge of the plot exactly where it leaves it; for a task
 // whose Pc is even in d', over d' ≥ 0 only.  Empty when the curve does not
 // pass through the plotted window.  The curve must have passed CheckSpec.
+// Up to kExactCurveSamples points each Pc is the engine's; beyond, the
+// engine's at every kCurveNodeStep-th point and interpolated in between
+// (within a small fraction of a pixel).
+inline constexpr int kExactCurveSamples = 101;
+inline constexpr int kCurveNodeStep = 8;
 std::vector<CurvePoint> SampleCurve(const CurveSpec& curve, Range dprime, Range pc,
                                     int count);
 

@@ -2,6 +2,7 @@
 // where estimates land, including infinite ones and ones beyond the axes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -142,6 +143,42 @@ TEST(SampleCurveTest, AnEvenTaskFromZeroAndNothingBelowItsGuessingRate) {
   ASSERT_EQ(inside.size(), 5u);
   EXPECT_NEAR(inside.front().dprime, tasks::FindTask("match-to-sample").DPrime(0.5, 3), 1e-12);
   EXPECT_TRUE(SampleCurve({"tetrad", 0}, {-5, 5}, {0, 1.0 / 3}, 5).empty());
+}
+
+// A wide figure's curve is interpolated between exact nodes: it still ends
+// exactly at the range, passes through the engine at every node, and stays
+// within a hundredth of a pixel of a 4000-pixel-high figure everywhere, on
+// the steepest curve the window allows (K = 2^31 - 1), a symmetric task from
+// d' = 0 and a curve cut by the Pc range.
+TEST(SampleCurveTest, AWideCurveIsInterpolatedWithinAFractionOfAPixel) {
+  struct Case {
+    CurveSpec curve;
+    Range dprime, pc;
+  };
+  const Case cases[] = {
+      {{"mafc", 2147483647}, {-1, 12}, {0, 1}},
+      {{"mafc", 2}, {-1, 5}, {0, 1}},
+      {{"triangle", 0}, {-1, 6}, {0, 1}},
+      {{"hexad", 0}, {0, 8}, {0, 1}},
+      {{"mafc", 4}, {-1, 5}, {0.6, 0.9}},
+  };
+  const int count = 801;
+  for (const Case& c : cases) {
+    const tasks::Task& task = tasks::FindTask(c.curve.task);
+    const tasks::KOption k = CurveK(c.curve);
+    const auto points = SampleCurve(c.curve, c.dprime, c.pc, count);
+    ASSERT_EQ(points.size(), static_cast<std::size_t>(count)) << c.curve.task;
+    EXPECT_EQ(points.back().dprime, SampleCurve(c.curve, c.dprime, c.pc, 2).back().dprime);
+    double worst = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double exact = std::clamp(task.Pc(points[i].dprime, k), c.pc.lo, c.pc.hi);
+      if (i % kCurveNodeStep == 0 || i + 1 == points.size()) {
+        EXPECT_EQ(points[i].pc, exact) << c.curve.task << " node " << i;
+      }
+      worst = std::max(worst, std::fabs(points[i].pc - exact));
+    }
+    EXPECT_LT(worst, 0.01 / 4000) << c.curve.task << ", K = " << c.curve.k;
+  }
 }
 
 struct PlaceCase {

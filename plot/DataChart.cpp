@@ -99,6 +99,9 @@ std::unique_ptr<QGraphicsScene> BuildDataScene(const FigureSpec& spec) {
     lower->append(xShown.lo, data.bandLower);
     lower->append(xShown.hi, data.bandLower);
     auto* band = new QAreaSeries(upper, lower);
+    // The area series draws its two lines but does not own them.
+    upper->setParent(band);
+    lower->setParent(band);
     QColor tint = CurveColour(bandStyle);
     tint.setAlphaF(0.18);
     band->setBrush(tint);
